@@ -1,0 +1,3 @@
+#include "drag/register_drag.h"
+
+void registerDrag(pw::BehaviourRegistry&) {}

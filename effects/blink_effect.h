@@ -1,0 +1,14 @@
+#pragma once
+// Hides and shows the sprite at random moments, each wait up to a second.
+#include "platform/behaviour.h"
+
+class BlinkEffect final : public pw::Behaviour {
+  PW_BEHAVIOUR(BlinkEffect)
+ public:
+  void start() override { startSequence(blinkEffect()); }
+  const pw::Callable* findCall(std::string_view name) const override;
+  pw::Task blinkEffect();
+
+ private:
+  float time = 0;  // the random wait last drawn
+};

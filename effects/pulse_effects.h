@@ -1,0 +1,17 @@
+#pragma once
+// Effects that pulse an object's scale.
+#include "platform/behaviour.h"
+
+// Pulses to 1.1 and back, 0.5 s each way.
+class ScaleBtnEffect final : public pw::Behaviour {
+  PW_BEHAVIOUR(ScaleBtnEffect)
+ public:
+  void start() override;
+};
+
+// Breathes its width to 0.98 and back, slowly.
+class ArrowEffect final : public pw::Behaviour {
+  PW_BEHAVIOUR(ArrowEffect)
+ public:
+  void start() override;
+};

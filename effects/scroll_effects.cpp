@@ -1,0 +1,68 @@
+#include "scroll_effects.h"
+
+#include <array>
+#include <cmath>
+#include <sstream>
+
+#include "platform/engine.h"
+
+const pw::Field* ScrollScript::findField(std::string_view n) const {
+  static constexpr std::array kFields{pw::field<&ScrollScript::speed>("speed"),
+                                      pw::field<&ScrollScript::direction>("direction")};
+  return pw::lookupField(kFields, n);
+}
+
+void ScrollScript::update() {
+  pw::SceneObject* o = self();
+  const float dt = static_cast<float>(engine().clock().frameTime);
+  // Along the object's own axes: turn the step by its z angle.
+  const float r = o->localRotation.z * pw::kDegToRad;
+  const float dx = speed.x * direction.x * dt;
+  const float dy = speed.y * direction.y * dt;
+  o->localPosition.x += dx * std::cos(r) - dy * std::sin(r);
+  o->localPosition.y += dx * std::sin(r) + dy * std::cos(r);
+}
+
+const pw::Field* bgScrollling::findField(std::string_view n) const {
+  static constexpr std::array kFields{pw::field<&bgScrollling::speed>("speed")};
+  return pw::lookupField(kFields, n);
+}
+
+void bgScrollling::start() {
+  pw::SceneObject* o = self();
+  if (o->material) {
+    savedOffset = engine().materialOffset(o->material->name);
+    saved = true;
+  }
+  for (const char* name : {"collision", "partical1"}) {
+    pw::SceneObject* p = find(name);
+    if (!p || !p->particles) return;
+    p->particles->sortingOrder = 50;
+    p->playParticles();
+  }
+}
+
+void bgScrollling::update() {
+  const double v = engine().clock().gameTime * speed;
+  const float x = static_cast<float>(v - std::floor(v));  // wraps into [0, 1)
+  std::ostringstream line;
+  line << "X1 :" << x;
+  engine().writeLog(line.str());
+  if (pw::SceneObject* o = self(); o->material) engine().materialOffset(o->material->name) = {x, 0};
+}
+
+void bgScrollling::onDisable() {
+  pw::SceneObject* o = self();
+  if (saved && o && o->material) engine().materialOffset(o->material->name) = savedOffset;
+}
+
+const pw::Field* TimeHandler::findField(std::string_view n) const {
+  static constexpr std::array kFields{pw::field<&TimeHandler::f_Seconds>("f_Seconds"),
+                                      pw::field<&TimeHandler::f_Munites>("f_Munites"),
+                                      pw::field<&TimeHandler::f_Miliseconds>("f_Miliseconds")};
+  return pw::lookupField(kFields, n);
+}
+
+void TimeHandler::start() {
+  if (pw::SceneObject* o = self(); o->text) timer = o->id();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The two-phase wobble: a first scale leg to (a, b) whose completion starts the endless
+// swing between (b, a) and (a, b), 0.8 s per leg; the swing replaces the first tween.
+#include "platform/behaviour.h"
+#include "platform/ease.h"
+
+class WobbleEffect : public pw::Behaviour {
+ public:
+  void start() override;
+  void scaleeffect();
+  const pw::Callable* findCall(std::string_view name) const override;
+
+ protected:
+  struct Shape {
+    float a, b, firstLeg;
+    pw::Ease ease;
+  };
+  virtual Shape shape() const = 0;
+};
+
+class jellyeffect final : public WobbleEffect {
+  PW_BEHAVIOUR(jellyeffect)
+  Shape shape() const override { return {0.9f, 1.0f, 0.3f, pw::Ease::easeOutElastic}; }
+};
+
+class tyreeffect final : public WobbleEffect {
+  PW_BEHAVIOUR(tyreeffect)
+  Shape shape() const override { return {0.7f, 0.9f, 0.3f, pw::Ease::easeOutElastic}; }
+};
+
+class scale2 final : public WobbleEffect {
+  PW_BEHAVIOUR(scale2)
+  Shape shape() const override { return {0.85f, 1.0f, 0.8f, pw::Ease::spring}; }
+};

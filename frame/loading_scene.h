@@ -1,0 +1,22 @@
+#pragma once
+// The loading screen every scene change passes through: a bar fills in about 2.5 s, every
+// second screen asks for an interstitial advertisement, then the target scene opens.
+#include <string>
+
+#include "platform/behaviour.h"
+
+class LoadingScene : public pw::Behaviour {
+  PW_BEHAVIOUR(LoadingScene)
+ public:
+  static inline std::string SceneName;  // the scene to open when the bar is full
+
+  // Stores the target and goes to the loading screen; every leaving member uses it.
+  static void leaveFor(pw::Engine& engine, const std::string& scene);
+
+  void start() override;
+  const pw::Field* findField(std::string_view n) const override;
+
+ private:
+  pw::Task fill();
+  pw::ObjectId BarFilling, Loading, LoadingAd;
+};

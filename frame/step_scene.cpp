@@ -1,0 +1,86 @@
+#include "step_scene.h"
+
+#include <array>
+
+#include "effects/bob_effects.h"
+#include "frame/loading_scene.h"
+#include "platform/engine.h"
+
+const std::vector<std::string_view>& StepScene::allBursts() {
+  static const std::vector<std::string_view> kAll{"endpar1", "endpar2", "endpar3", "endpar4",
+                                                  "endpar5", "starpar1", "starpar2"};
+  return kAll;
+}
+
+const pw::Callable* StepScene::findCall(std::string_view name) const {
+  static constexpr std::array kCalls{pw::member<&StepScene::btndown>("btndown"),
+                                     pw::member<&StepScene::next>("next"),
+                                     pw::member<&StepScene::go>("go")};
+  return pw::lookupCall(kCalls, name);
+}
+
+void StepScene::start() {
+  engine().ads().hideBanner();
+  setUp();
+}
+
+void StepScene::btndown() {
+  if (pw::SceneObject* s = find("btnsound")) s->playAudio();
+  onButtonDown();
+}
+
+void StepScene::next() {
+  beforeNext();
+  LoadingScene::leaveFor(engine(), nextScene());
+}
+
+void StepScene::go() {
+  // The carried bicycle must not follow the child into the menu: kept, it would meet a
+  // second one in the tyre scene.
+  if (pw::SceneObject* cycle = find("cycle"); cycle && cycle->kept()) cycle->destroy();
+  LoadingScene::leaveFor(engine(), "Scene1");
+}
+
+void StepScene::downArrow(float pX, float pY) {
+  pw::SceneObject* arrow = find("Arrow");
+  if (!arrow) return;
+  arrow->setTint(pw::white(0));
+  engine().tweens().stopAll(arrow->id());
+  arrow->removeBehaviour<DownArrowEffect>();
+  arrow->removeBehaviour<LeftArrowEffect>();
+  arrow->setWorldPosition({pX, pY, 0});
+  arrow->addBehaviour<DownArrowEffect>();
+  arrow->setTint(pw::white(1));
+}
+
+void StepScene::play(std::string_view name) {
+  if (pw::SceneObject* o = find(name)) o->playAudio();
+}
+void StepScene::burst(std::string_view name) {
+  if (pw::SceneObject* o = find(name)) o->playParticles();
+}
+void StepScene::tint(std::string_view name, float alpha) {
+  if (pw::SceneObject* o = find(name)) o->setTint(pw::white(alpha));
+}
+
+void StepScene::flourish(const Flourish& f) {
+  auto slideIn = [&] {
+    if (pw::SceneObject* next = find("next"))
+      engine().tweens().start(pw::TweenRequest::move(next->id())
+                                  .x(f.x)
+                                  .y(f.y)
+                                  .time(0.8f)
+                                  .delay(f.delay)
+                                  .ease(pw::Ease::easeOutBounce));
+  };
+  if (!f.soundFirst) slideIn();
+  play(f.sound);
+  for (std::string_view p : f.particles) burst(p);
+  if (f.soundFirst) slideIn();
+}
+
+void StepScene::fixEffect(std::initializer_list<std::string_view> particles) {
+  const int r = engine().random().rangeInt(1, 9);
+  play("sound" + std::to_string(r));
+  for (std::string_view p : particles) burst(p);
+}

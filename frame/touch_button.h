@@ -1,0 +1,43 @@
+#pragma once
+// A button: turns a touch on its collider into two named calls on a target, one when the
+// finger goes down and one when it is lifted while still over the button. While held it
+// grows to its press scale, swaps sprites and plays its sounds.
+#include <string>
+
+#include "platform/behaviour.h"
+#include "platform/event.h"
+#include "platform/math.h"
+
+class TouchButton : public pw::Behaviour {
+  PW_BEHAVIOUR(TouchButton)
+ public:
+  int ObjectNumber = 0;  // 0: calls without an argument
+  std::string buttonDownSprite, buttonUpSprite, buttonPressedSprite;
+  std::string buttonDownSound, buttonUpSound, buttonPressedSound;
+  pw::ObjectId targetObject;
+  std::string TouchDown, TouchUp;
+  float targetScale = 1.1f;
+  float scaleTime = 0.05f;
+  float pressedWaitTime = 0.3f;
+
+  pw::Event<TouchButton&> ButtonPressedEvent, ButtonAutoFireEvent, ButtonDownEvent, ButtonUpEvent;
+
+  bool isDown() const { return buttonDown; }
+
+  void onEnable() override { buttonDown = false; }
+  void start() override;
+  void update() override;
+  const pw::Field* findField(std::string_view n) const override;
+  std::optional<pw::ButtonInfo> buttonInfo() const override;
+  void wiring(std::vector<pw::Wiring>& out) const override;
+
+ private:
+  pw::Task press();
+  pw::Task scaleBetween(pw::Vec3 base, float from, float to);
+  void callTarget(const std::string& member);
+  void playSound(const std::string& clip);
+  void showSprite(int id);
+
+  int downId = -1, upId = -1, pressedId = -1;
+  bool buttonDown = false;
+};

@@ -1,0 +1,220 @@
+#include "control.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <vector>
+
+#include "engine.h"
+
+namespace pw {
+namespace {
+
+using nlohmann::json;
+
+json vec(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> out;
+  for (std::string w; in >> w;) out.push_back(w);
+  return out;
+}
+
+bool number(const std::string& s, double& out) {
+  try {
+    std::size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string error(const std::string& what) { return json{{"error", what}}.dump(); }
+
+json describe(Engine& e, const SceneObject& o) {
+  json j;
+  j["name"] = o.name();
+  j["active"] = o.activeInHierarchy();
+  j["position"] = vec(o.worldPosition());
+  j["localPosition"] = vec(o.localPosition);
+  j["scale"] = vec(o.localScale);
+  j["rotation"] = vec(o.localRotation);
+  if (o.sprite) {
+    const Color& c = o.sprite->tint;
+    j["tint"] = json::array({c.r, c.g, c.b, c.a});
+    j["order"] = o.sprite->sortingOrder;
+    j["sprite"] = o.sprite->name.empty() ? json(nullptr) : json(o.sprite->name);
+  } else {
+    j["tint"] = nullptr;
+    j["order"] = o.particles ? json(o.particles->sortingOrder) : json(nullptr);
+    j["sprite"] = nullptr;
+  }
+  j["parent"] = o.parent() ? json(o.parent()->name()) : json(nullptr);
+  json behaviours = json::array();
+  json button = nullptr;
+  for (auto& b : o.behaviours()) {
+    if (b->removed()) continue;
+    behaviours.push_back(std::string(b->className()));
+    if (auto info = b->buttonInfo(); info && button.is_null())
+      button = {{"enabled", info->enabled}, {"down", info->down}, {"up", info->up},
+                {"number", info->number}, {"target", info->target}};
+  }
+  j["behaviours"] = behaviours;
+  j["button"] = button;
+  j["collider"] = o.collider.has_value();
+  j["tweens"] = e.tweens().runningCount(o.id());
+  if (o.audio) j["audio"] = {{"playing", o.audio->playing}, {"plays", o.audio->playCount}};
+  if (o.particles)
+    j["particles"] = {{"playing", o.particles->playing}, {"plays", o.particles->playCount}};
+  if (o.animation) j["animation"] = o.animation->playing.empty() ? json(nullptr) : json(o.animation->playing);
+  if (o.fill) j["fill"] = o.fill->amount;
+  if (o.text) j["text"] = o.text->text;
+  return j;
+}
+
+}  // namespace
+
+ControlSession::ControlSession(Engine& engine, std::function<void()> frame,
+                               std::function<std::string(const std::string&)> shot)
+    : engine_(engine), frame_(std::move(frame)), shot_(std::move(shot)) {}
+
+void ControlSession::frames(int n) {
+  for (int i = 0; i < n && !engine_.fatalError() && !engine_.device().quitRequested(); ++i)
+    frame_();
+}
+
+std::string ControlSession::timeAnswer() const {
+  return json{{"t", engine_.clock().gameTime}}.dump();
+}
+
+std::string ControlSession::handle(const std::string& line) {
+  const std::vector<std::string> w = words(line);
+  if (w.empty()) return error("empty command");
+  const std::string& cmd = w[0];
+  Input& in = engine_.input();
+  double a = 0, b = 0;
+
+  if (cmd == "step") {
+    if (w.size() != 2 || !number(w[1], a) || a < 0 || a > 3600)
+      return error("usage: step SECONDS (0 to 3600)");
+    frames(static_cast<int>(std::llround(a * 60)));
+    return timeAnswer();
+  }
+  if (cmd == "press" || cmd == "move") {
+    if (w.size() != 3 || !number(w[1], a) || !number(w[2], b))
+      return error("usage: " + cmd + " X Y");
+    in.pointer = {static_cast<float>(a), static_cast<float>(b)};
+    if (cmd == "press") in.pointerDown = true;
+    frames(1);
+    return timeAnswer();
+  }
+  if (cmd == "release") {
+    if (w.size() != 1) return error("usage: release");
+    in.pointerDown = false;
+    frames(1);
+    return timeAnswer();
+  }
+  if (cmd == "tap") {
+    if (w.size() != 2) return error("usage: tap NAME");
+    SceneObject* o = engine_.find(w[1]);
+    if (!o) return error("no object " + w[1]);
+    Vec3 p = o->worldPosition();
+    in.pointer = {p.x, p.y};
+    in.pointerDown = true;
+    frames(1);
+    in.pointerDown = false;
+    frames(1);
+    return timeAnswer();
+  }
+  if (cmd == "drag") {
+    Vec2 to;
+    if (w.size() == 4 && w[2] == "to") {
+      SceneObject* t = engine_.find(w[3]);
+      if (!t) return error("no object " + w[3]);
+      to = {t->worldPosition().x, t->worldPosition().y};
+    } else if (w.size() == 5 && w[2] == "to" && number(w[3], a) && number(w[4], b)) {
+      to = {static_cast<float>(a), static_cast<float>(b)};
+    } else {
+      return error("usage: drag NAME to NAME | drag NAME to X Y");
+    }
+    SceneObject* o = engine_.find(w[1]);
+    if (!o) return error("no object " + w[1]);
+    const Vec2 from{o->worldPosition().x, o->worldPosition().y};
+    in.pointer = from;
+    in.pointerDown = true;
+    frames(1);
+    constexpr int kSteps = 20;  // a third of a second of finger movement
+    for (int i = 1; i <= kSteps; ++i) {
+      const float f = static_cast<float>(i) / kSteps;
+      in.pointer = {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
+      frames(1);
+    }
+    in.pointerDown = false;
+    frames(1);
+    return timeAnswer();
+  }
+  if (cmd == "key") {
+    if (w.size() != 2 || w[1] != "back") return error("usage: key back");
+    in.backHeld = true;
+    frames(1);
+    in.backHeld = false;
+    return timeAnswer();
+  }
+  if (cmd == "scene") {
+    if (w.size() != 1) return error("usage: scene");
+    return json{{"scene", engine_.sceneName()}, {"index", engine_.sceneIndex()}}.dump();
+  }
+  if (cmd == "objects") {
+    json list = json::array();
+    for (ObjectId id : engine_.world().order())
+      if (SceneObject* o = engine_.get(id); o && !o->pendingDestroy())
+        list.push_back({{"name", o->name()}, {"active", o->activeInHierarchy()}});
+    return json{{"objects", list}}.dump();
+  }
+  if (cmd == "find") {
+    if (w.size() != 2) return error("usage: find NAME");
+    SceneObject* o = engine_.find(w[1]);
+    if (!o) return error("no object " + w[1]);
+    return describe(engine_, *o).dump();
+  }
+  if (cmd == "log") {
+    json lines = json::array();
+    for (auto& l : engine_.log().take()) lines.push_back({{"t", l.t}, {"text", l.text}});
+    return json{{"lines", lines}}.dump();
+  }
+  if (cmd == "ads") {
+    json calls = json::array();
+    if (LocalAds* ads = engine_.localAds())
+      for (auto& c : ads->take()) calls.push_back({{"t", c.t}, {"call", c.call}});
+    return json{{"calls", calls}}.dump();
+  }
+  if (cmd == "prefs") {
+    Prefs& p = engine_.prefs();
+    if (w.size() == 1)
+      return json{{"FirstTimeGamePlay", p.getInt("FirstTimeGamePlay")},
+                  {"ConsentSet", p.getInt("ConsentSet")}}
+          .dump();
+    if (w.size() == 4 && w[1] == "set" && number(w[3], a) && a == std::floor(a) &&
+        std::abs(a) < 2147483648.0 && (w[2] == "FirstTimeGamePlay" || w[2] == "ConsentSet")) {
+      p.setInt(w[2], static_cast<int>(a));
+      return json{{w[2], p.getInt(w[2])}}.dump();
+    }
+    return error("usage: prefs | prefs set FirstTimeGamePlay|ConsentSet N");
+  }
+  if (cmd == "shot") {
+    if (w.size() != 2) return error("usage: shot FILE");
+    if (!shot_) return error("screenshots need the window front end");
+    std::string err = shot_(w[1]);
+    if (!err.empty()) return error(err);
+    return json{{"shot", w[1]}}.dump();
+  }
+  if (cmd == "quit") {
+    quit_ = true;
+    return timeAnswer();
+  }
+  return error("unknown command " + cmd);
+}
+
+}  // namespace pw

@@ -1,0 +1,34 @@
+#pragma once
+// Device services: screen behaviour, network reachability, opening a web page, quitting.
+#include <string>
+#include <vector>
+
+namespace pw {
+
+enum class Orientation { landscapeLeft, landscapeRight, portrait };
+
+class Device {
+ public:
+  Orientation orientation = Orientation::landscapeLeft;
+  bool neverSleep = false;
+  bool fullScreen = false;
+  bool multiTouch = true;
+  bool cursorVisible = true;
+  bool online = true;  // headless default; the window backend asks the system
+  bool opensUrls = false;  // headless runs only record the address
+
+  // Opens the page in the user's browser, without a shell, and records the address.
+  void openUrl(const std::string& url);
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  const std::vector<std::string>& openedUrls() const { return urls_; }
+
+ private:
+  bool quitRequested_ = false;
+  std::vector<std::string> urls_;
+};
+
+// "a b&c" -> "a%20b%26c": every byte but unreserved characters is escaped.
+std::string percentEncode(const std::string& s);
+
+}  // namespace pw

@@ -1,0 +1,135 @@
+#pragma once
+// The engine: owns the scene, the services and the clock, and spells out the order of one
+// frame. It has no window of its own; front ends draw what it holds.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ads.h"
+#include "behaviour_registry.h"
+#include "clock.h"
+#include "device.h"
+#include "game_log.h"
+#include "input.h"
+#include "prefs.h"
+#include "random.h"
+#include "sprite_catalog.h"
+#include "tween.h"
+#include "world.h"
+
+namespace pw {
+
+struct EngineConfig {
+  std::filesystem::path sceneRoot = "scenes";
+  std::filesystem::path dataDir;  // empty: settings kept in memory only
+  std::uint64_t seed = 1;
+  std::vector<std::string> sceneList;  // position in this list = the scene's index
+};
+
+class Engine {
+ public:
+  Engine(EngineConfig config, const BehaviourRegistry& registry);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // One frame of dt seconds, in the fixed order: clocks, physics steps, pointer events,
+  // starts, per-frame members, timed sequences, tweens and animations, deferred work.
+  void step(double dt);
+
+  // Loads now (start-up); throws SceneDataError.
+  void loadSceneNow(const std::string& name);
+  // Loads at the end of the current frame.
+  void loadScene(const std::string& name) { pendingScene_ = name; }
+  const std::string& sceneName() const { return sceneName_; }
+  int sceneIndex() const;  // position in the scene list, -1 if not listed
+  const std::vector<std::string>& sceneList() const { return config_.sceneList; }
+  // Set when scene data failed to load: the game must stop (exit code 2).
+  const std::optional<std::string>& fatalError() const { return fatal_; }
+
+  // Sends a named call to every behaviour of the object; false if none has the member.
+  bool call(ObjectId target, std::string_view member, std::optional<int> arg = std::nullopt);
+
+  SceneObject* find(std::string_view name) const { return world_.find(name); }
+  SceneObject* get(ObjectId id) const { return world_.get(id); }
+  SceneObject& create(std::string name) { return world_.create(std::move(name)); }
+
+  // The object whose collider is nearest to the camera under a world point.
+  SceneObject* pick(Vec2 point) const;
+  bool under(const SceneObject& o, Vec2 point) const;
+  bool pointerOver(ObjectId o) const;
+  SceneObject* mainCamera() const;
+
+  void writeLog(std::string text) { log_.write(clock_.gameTime, std::move(text)); }
+  Vec2& materialOffset(const std::string& material) { return materialOffsets_[material]; }
+  Vec2 materialOffsetOf(const std::string& material) const;
+
+  World& world() { return world_; }
+  const World& world() const { return world_; }
+  TweenService& tweens() { return tweens_; }
+  Random& random() { return random_; }
+  GameLog& log() { return log_; }
+  Prefs& prefs() { return prefs_; }
+  AdService& ads() { return *ads_; }
+  LocalAds* localAds() { return localAds_; }
+  void setAds(std::unique_ptr<AdService> ads);
+  Device& device() { return device_; }
+  Input& input() { return input_; }
+  const Input& input() const { return input_; }
+  const Clock& clock() const { return clock_; }
+  SpriteCatalog& sprites() { return sprites_; }
+  const SpriteCatalog& sprites() const { return sprites_; }
+  const std::filesystem::path& sceneRoot() const { return config_.sceneRoot; }
+
+  // Length of a sound clip in seconds; the audio front end sets it, headless uses 1 s.
+  std::function<double(const std::string&)> clipLength = [](const std::string&) { return 1.0; };
+
+  // Used by SceneObject to keep lifecycles in one place.
+  void attached(SceneObject& o, Behaviour& b);
+  void activeChanged(SceneObject& o, bool nowActive);
+  void behaviourEnabledChanged(Behaviour& b, bool nowEnabled);
+  bool deferringStarts() const { return deferStarts_; }
+
+ private:
+  void physicsStep();
+  void deliverPointer();
+  void runStarts();
+  void runUpdates();
+  void runSequences();
+  void advanceComponents(double dt);
+  void sweep();
+  void startBehaviour(Behaviour& b);
+  template <class F>
+  void forEachBehaviour(F&& f);  // live behaviours of live, active objects, in order
+
+  EngineConfig config_;
+  const BehaviourRegistry& registry_;
+  Clock clock_;
+  World world_;
+  TweenService tweens_;
+  Random random_;
+  GameLog log_;
+  Prefs prefs_;
+  std::unique_ptr<AdService> ads_;
+  LocalAds* localAds_ = nullptr;
+  Device device_;
+  Input input_;
+  SpriteCatalog sprites_;
+  std::map<std::string, Vec2> materialOffsets_;
+  std::string sceneName_;
+  std::optional<std::string> pendingScene_;
+  std::optional<std::string> fatal_;
+  ObjectId pressed_;
+  std::uint64_t pressFrame_ = 0;
+  double physicsTime_ = 0;
+  bool deferStarts_ = false;
+  bool sweepNeeded_ = false;
+
+  friend class SceneObject;
+};
+
+}  // namespace pw

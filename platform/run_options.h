@@ -1,0 +1,22 @@
+#pragma once
+// How the executable was asked to run; shared by the headless loop and the window.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace pw {
+
+struct RunOptions {
+  bool headless = false;
+  bool control = false;
+  std::string scriptFile;
+  bool fullscreen = false;
+  std::string screenshotFile;
+  double screenshotAt = 0;
+  std::string recordFile;
+  double seconds = -1;  // headless run length without control; < 0: the default
+  std::string startScene = "Scene1";
+};
+
+}  // namespace pw

@@ -1,0 +1,24 @@
+#pragma once
+// Scene data: one JSON file per scene under scenes/, described in the README.
+#include <filesystem>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace pw {
+
+class Engine;
+class BehaviourRegistry;
+
+struct SceneData {
+  std::string file;
+  nlohmann::json json;
+};
+
+// Reads and parses scenes/NAME.json; throws SceneDataError.
+SceneData loadSceneFile(const std::filesystem::path& root, const std::string& name);
+// Creates the scene's objects, then their behaviours with their fields, then checks the
+// named calls the data wires up; throws SceneDataError naming the place in the file.
+void instantiate(Engine& engine, const BehaviourRegistry& registry, const SceneData& data);
+
+}  // namespace pw

@@ -1,0 +1,160 @@
+#include "tween.h"
+
+#include <algorithm>
+
+#include "engine.h"
+
+namespace pw {
+
+bool TweenRequest::sameSettings(const TweenRequest& o) const {
+  return object == o.object && kind == o.kind && target == o.target && axes[0] == o.axes[0] &&
+         axes[1] == o.axes[1] && axes[2] == o.axes[2] && isLocal == o.isLocal &&
+         seconds == o.seconds && unitsPerSecond == o.unitsPerSecond &&
+         delaySeconds == o.delaySeconds && curve == o.curve && loopMode == o.loopMode &&
+         onComplete == o.onComplete && onCompleteTarget == o.onCompleteTarget;
+}
+
+void TweenService::start(const TweenRequest& r) {
+  Tween t;
+  t.req = r;
+  t.delayLeft = r.delaySeconds;
+  tweens_.push_back(std::move(t));
+}
+
+void TweenService::stopAll(ObjectId o) {
+  for (Tween& t : tweens_)
+    if (t.req.object == o) t.dead = true;
+}
+void TweenService::pauseAll(ObjectId o) {
+  for (Tween& t : tweens_)
+    if (t.req.object == o) t.paused = true;
+}
+void TweenService::resumeAll(ObjectId o) {
+  for (Tween& t : tweens_)
+    if (t.req.object == o) t.paused = false;
+}
+int TweenService::runningCount(ObjectId o) const {
+  return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [&](const Tween& t) {
+    return t.req.object == o && t.begun && !t.dead;
+  }));
+}
+
+Vec3 TweenService::current(const Tween& t) const {
+  const SceneObject* o = engine_.world().get(t.req.object);
+  switch (t.req.kind) {
+    case TweenKind::move: return t.req.isLocal ? o->localPosition : o->worldPosition();
+    case TweenKind::scale: return o->localScale;
+    case TweenKind::rotate: return t.req.isLocal ? o->localRotation : o->worldRotation();
+    case TweenKind::shakeRotation: return o->localRotation;
+  }
+  return {};
+}
+
+// Same kind on the same object: an identical running request makes this one void, a
+// differing one is replaced by it.
+bool TweenService::begin(std::size_t i) {
+  const TweenRequest req = tweens_[i].req;
+  for (std::size_t j = 0; j < tweens_.size(); ++j) {
+    Tween& other = tweens_[j];
+    if (j == i || other.dead || !other.begun || other.req.object != req.object ||
+        other.req.kind != req.kind)
+      continue;
+    if (other.req.sameSettings(req)) return false;
+    other.dead = true;
+  }
+  Tween& t = tweens_[i];
+  t.begun = true;
+  t.from = current(t);
+  t.to = t.from;
+  for (int a = 0; a < 3; ++a)
+    if (req.axes[a]) (&t.to.x)[a] = (&req.target.x)[a];
+  if (req.kind == TweenKind::shakeRotation) t.to = req.target;  // the shake amount
+  if (req.unitsPerSecond && *req.unitsPerSecond > 0)
+    t.duration = (t.to - t.from).length() / *req.unitsPerSecond;
+  else
+    t.duration = req.seconds;
+  return true;
+}
+
+void TweenService::apply(Tween& t, float f) {
+  SceneObject* o = engine_.world().get(t.req.object);
+  if (t.req.kind == TweenKind::shakeRotation) {
+    Vec3 r = t.from;
+    float fade = 1 - f;
+    for (int a = 0; a < 3; ++a) {
+      float amount = (&t.to.x)[a] * fade;
+      if (amount != 0) (&r.x)[a] += engine_.random().range(-amount, amount);
+    }
+    o->localRotation = f >= 1 ? t.from : r;
+    return;
+  }
+  float e = applyEase(t.req.curve, t.reversed ? 1 - f : f);
+  Vec3 v = t.req.curve == Ease::punch ? t.from + (t.to - t.from) * e : lerp(t.from, t.to, e);
+  Vec3 now = current(t);
+  for (int a = 0; a < 3; ++a)
+    if (t.req.axes[a] || t.req.kind == TweenKind::shakeRotation) (&now.x)[a] = (&v.x)[a];
+  switch (t.req.kind) {
+    case TweenKind::move:
+      if (t.req.isLocal)
+        o->localPosition = now;
+      else
+        o->setWorldPosition(now);
+      break;
+    case TweenKind::scale: o->localScale = now; break;
+    case TweenKind::rotate:
+      if (t.req.isLocal)
+        o->localRotation = now;
+      else
+        o->setWorldRotation(now);
+      break;
+    case TweenKind::shakeRotation: break;
+  }
+}
+
+void TweenService::advance(double dt) {
+  // Index loop: completions may start tweens, which append; those begin at once but first
+  // move on the next frame.
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    if (tweens_[i].dead) continue;
+    const SceneObject* o = engine_.world().get(tweens_[i].req.object);
+    if (!o || o->pendingDestroy()) {
+      tweens_[i].dead = true;
+      continue;
+    }
+    if (tweens_[i].paused || !o->activeInHierarchy()) continue;
+    double step = dt;
+    if (!tweens_[i].begun) {
+      tweens_[i].delayLeft -= dt;
+      if (tweens_[i].delayLeft > 1e-9) continue;
+      step = tweens_[i].delayLeft < 0 ? -tweens_[i].delayLeft : 0;  // leftover of the frame
+      if (!begin(i)) {
+        tweens_[i].dead = true;
+        continue;
+      }
+    }
+    tweens_[i].elapsed += step;
+    for (int legs = 0; !tweens_[i].dead; ++legs) {
+      Tween& t = tweens_[i];
+      if (t.elapsed + 1e-9 < t.duration) {
+        apply(t, static_cast<float>(t.elapsed / t.duration));
+        break;
+      }
+      apply(t, 1);
+      const Loop mode = t.req.loopMode;
+      const std::string member = t.req.onComplete;
+      const ObjectId target = t.req.onCompleteTarget;
+      if (mode == Loop::none) {
+        t.dead = true;
+      } else {
+        t.elapsed = t.duration > 0 ? t.elapsed - t.duration : 0;
+        if (mode == Loop::pingPong) t.reversed = !t.reversed;
+        if (mode == Loop::loop) apply(t, 0);
+      }
+      if (!member.empty()) engine_.call(target ? target : tweens_[i].req.object, member);
+      if (legs > 0 || tweens_[i].duration <= 0) break;  // at most two legs a frame
+    }
+  }
+  std::erase_if(tweens_, [](const Tween& t) { return t.dead; });
+}
+
+}  // namespace pw

@@ -1,0 +1,108 @@
+#pragma once
+// The tweening service: moves, scales, turns and shakes objects over time. A tween is a
+// plain value bound to an object id; it dies with its object.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ease.h"
+#include "math.h"
+#include "object_id.h"
+
+namespace pw {
+
+class Engine;
+class Random;
+
+enum class TweenKind { move, scale, rotate, shakeRotation };
+enum class Loop { none, loop, pingPong };
+
+// One request, written as a chain: TweenRequest::move(id).x(1).time(0.5).then("done", id).
+struct TweenRequest {
+  ObjectId object;
+  TweenKind kind = TweenKind::move;
+  Vec3 target;
+  bool axes[3] = {false, false, false};  // which coordinates the target sets
+  bool isLocal = false;
+  float seconds = 1;
+  std::optional<float> unitsPerSecond;  // replaces the time: distance / speed
+  float delaySeconds = 0;
+  Ease curve = Ease::easeOutExpo;
+  Loop loopMode = Loop::none;
+  std::string onComplete;
+  ObjectId onCompleteTarget;
+
+  static TweenRequest move(ObjectId o) { return make(o, TweenKind::move); }
+  static TweenRequest scale(ObjectId o) { return make(o, TweenKind::scale); }
+  static TweenRequest rotate(ObjectId o) { return make(o, TweenKind::rotate); }
+  static TweenRequest shake(ObjectId o) { return make(o, TweenKind::shakeRotation); }
+
+  TweenRequest& x(float v) { return set(0, v); }
+  TweenRequest& y(float v) { return set(1, v); }
+  TweenRequest& z(float v) { return set(2, v); }
+  TweenRequest& to(const Vec3& v) { return set(0, v.x).set(1, v.y).set(2, v.z); }
+  TweenRequest& local(bool on = true) { return isLocal = on, *this; }
+  TweenRequest& time(float s) { return seconds = s, *this; }
+  TweenRequest& speed(float s) { return unitsPerSecond = s, *this; }
+  TweenRequest& delay(float s) { return delaySeconds = s, *this; }
+  TweenRequest& ease(Ease e) { return curve = e, *this; }
+  TweenRequest& loop(Loop l) { return loopMode = l, *this; }
+  TweenRequest& then(std::string member, ObjectId target) {
+    onComplete = std::move(member);
+    onCompleteTarget = target;
+    return *this;
+  }
+
+  bool sameSettings(const TweenRequest& o) const;
+
+ private:
+  static TweenRequest make(ObjectId o, TweenKind k) {
+    TweenRequest r;
+    r.object = o;
+    r.kind = k;
+    return r;
+  }
+  TweenRequest& set(int axis, float v) {
+    (&target.x)[axis] = v;
+    axes[axis] = true;
+    return *this;
+  }
+};
+
+class TweenService {
+ public:
+  explicit TweenService(Engine& engine) : engine_(engine) {}
+
+  void start(const TweenRequest& r);
+  void stopAll(ObjectId o);
+  void pauseAll(ObjectId o);
+  void resumeAll(ObjectId o);
+  int runningCount(ObjectId o) const;  // begun, past their delay
+  std::size_t size() const { return tweens_.size(); }
+
+  // One frame: delays count down, tweens begin (taking their start values) and advance;
+  // every finished leg calls its completion.
+  void advance(double dt);
+
+ private:
+  struct Tween {
+    TweenRequest req;
+    bool begun = false;
+    bool dead = false;
+    bool paused = false;
+    bool reversed = false;
+    double delayLeft = 0;
+    double elapsed = 0;
+    double duration = 0;
+    Vec3 from, to;
+  };
+  bool begin(std::size_t i);
+  void apply(Tween& t, float f);
+  Vec3 current(const Tween& t) const;
+
+  Engine& engine_;
+  std::vector<Tween> tweens_;
+};
+
+}  // namespace pw
