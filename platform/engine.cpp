@@ -55,6 +55,12 @@ void Engine::forEachBehaviour(F&& f) {
 
 void Engine::step(double dt) {
   if (fatal_) return;
+  // What the front ends took from the last frame is done with.
+  for (ObjectId id : world_.order())
+    if (SceneObject* o = world_.get(id); o && o->audio) {
+      o->audio->pendingOneShots.clear();
+      o->audio->pendingPlay = o->audio->pendingStop = false;
+    }
   // 1. Clocks.
   clock_.frameTime = dt;
   clock_.gameTime += dt;

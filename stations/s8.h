@@ -5,5 +5,7 @@
 class s8 final : public StepScene {
   PW_BEHAVIOUR(s8)
  protected:
+  // Until its activity is built, the station shows its "next" button at once.
+  void setUp() override { flourish({.x = 3.21f, .y = -0.4f, .particles = allBursts()}); }
   std::string nextScene() const override { return "Scene9"; }
 };

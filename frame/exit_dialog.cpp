@@ -1,0 +1,32 @@
+#include "frame/exit_dialog.h"
+
+#include <array>
+
+#include "frame/game_manager.h"
+#include "platform/engine.h"
+
+namespace {
+pw::TweenRequest slideTo(pw::ObjectId dialog, float x) {
+  return pw::TweenRequest::move(dialog).to({x, 0, 0}).time(0.3f).ease(pw::Ease::easeOutQuad);
+}
+}  // namespace
+
+const pw::Callable* ExitDialog::findCall(std::string_view name) const {
+  static constexpr std::array kCalls{pw::member<&ExitDialog::BtnYes>("BtnYes"),
+                                     pw::member<&ExitDialog::BtnNo>("BtnNo")};
+  return pw::lookupCall(kCalls, name);
+}
+
+void ExitDialog::update() {
+  // Held, not just pressed: the same request every frame is dropped while it runs.
+  if (!engine().input().backHeld) return;
+  engine().tweens().start(slideTo(objectId(), 0));
+  GameManager::Instance().b_ExitDialogEnable = true;
+}
+
+void ExitDialog::BtnYes() { engine().device().quit(); }
+
+void ExitDialog::BtnNo() {
+  GameManager::Instance().b_ExitDialogEnable = false;
+  engine().tweens().start(slideTo(objectId(), 10));
+}
