@@ -16,8 +16,12 @@ struct Sprite {
   int id = -1;       // stable identifier inside the collection
   Color tint;
   int sortingOrder = 0;
-  bool mask = false;      // draws nothing itself; hides masked sprites of the same group outside it
-  std::string maskGroup;  // non-empty on a masked sprite: shown only inside masks of this group
+  // Masks draw nothing themselves. A sprite with a maskGroup is hidden inside the masks of
+  // that group (or, for masks with reveal, shown only inside them): sliding a mask over a
+  // sprite uncovers or covers it.
+  bool mask = false;
+  bool reveal = false;
+  std::string maskGroup;
 };
 
 struct AnimationClip {

@@ -81,6 +81,7 @@ void readComponents(Engine& engine, const Reader& r, SceneObject& o, const json&
     if (s.contains("tint")) sp.tint = r.color(s["tint"], w + "/tint");
     if (s.contains("order")) sp.sortingOrder = static_cast<int>(r.number(s["order"], w + "/order"));
     if (s.contains("mask")) sp.mask = r.flag(s["mask"], w + "/mask");
+    if (s.contains("reveal")) sp.reveal = r.flag(s["reveal"], w + "/reveal");
     if (s.contains("maskGroup")) sp.maskGroup = r.string(s["maskGroup"], w + "/maskGroup");
     if (!sp.name.empty()) {
       if (const SpriteInfo* info = engine.sprites().sprite(sp.collection, sp.name))
