@@ -21,8 +21,8 @@ float quintIn(float t) { return t * t * t * t * t; }
 float quintOut(float t) { t -= 1; return t * t * t * t * t + 1; }
 float sineIn(float t) { return 1 - std::cos(t * kPi / 2); }
 float sineOut(float t) { return std::sin(t * kPi / 2); }
-float expoIn(float t) { return std::pow(2.0f, 10 * (t - 1)); }
-float expoOut(float t) { return -std::pow(2.0f, -10 * t) + 1; }
+float expoIn(float t) { return t <= 0 ? 0 : std::pow(2.0f, 10 * (t - 1)); }
+float expoOut(float t) { return t >= 1 ? 1 : -std::pow(2.0f, -10 * t) + 1; }
 float circIn(float t) { return -(std::sqrt(1 - t * t) - 1); }
 float circOut(float t) { t -= 1; return std::sqrt(1 - t * t); }
 

@@ -88,8 +88,10 @@ void TweenService::apply(Tween& t, float f) {
     o->localRotation = f >= 1 ? t.from : r;
     return;
   }
-  float e = applyEase(t.req.curve, t.reversed ? 1 - f : f);
+  const float along = t.reversed ? 1 - f : f;
+  const float e = applyEase(t.req.curve, along);
   Vec3 v = t.req.curve == Ease::punch ? t.from + (t.to - t.from) * e : lerp(t.from, t.to, e);
+  if (t.req.curve != Ease::punch && (along <= 0 || along >= 1)) v = along <= 0 ? t.from : t.to;
   Vec3 now = current(t);
   for (int a = 0; a < 3; ++a)
     if (t.req.axes[a] || t.req.kind == TweenKind::shakeRotation) (&now.x)[a] = (&v.x)[a];

@@ -1,0 +1,61 @@
+#pragma once
+// An engine on a scene folder of its own, for tests that build small scenes by hand.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "frame/game.h"
+#include "platform/engine.h"
+
+namespace pwtest {
+
+inline std::filesystem::path freshDir(const std::string& stem) {
+  std::random_device rd;
+  auto dir = std::filesystem::temp_directory_path() /
+             (stem + "-" + std::to_string(rd()) + std::to_string(rd()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+struct Stage {
+  std::filesystem::path root = freshDir("pw-scenes");
+  std::filesystem::path data = freshDir("pw-data");
+  pw::BehaviourRegistry registry = pedalworks::gameBehaviours();
+  std::unique_ptr<pw::Engine> engine;
+
+  ~Stage() {
+    engine.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    std::filesystem::remove_all(data, ec);
+  }
+  void write(const std::string& relative, const std::string& text) const {
+    auto p = root / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+  }
+  pw::Engine& start(const std::string& scene = "Test") {
+    pw::EngineConfig c;
+    c.sceneRoot = root;
+    c.dataDir = data;
+    c.seed = 7;
+    c.sceneList = pedalworks::sceneList();
+    engine = std::make_unique<pw::Engine>(c, registry);
+    engine->log().setKeep(true);
+    if (!scene.empty()) engine->loadSceneNow(scene);
+    return *engine;
+  }
+  // Whole frames of 1/60 s.
+  void run(double seconds) {
+    for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) engine->step(1.0 / 60);
+  }
+  pw::SceneObject& obj(const std::string& name) const {
+    pw::SceneObject* o = engine->find(name);
+    if (!o) throw std::runtime_error("no object " + name);
+    return *o;
+  }
+};
+
+}  // namespace pwtest
