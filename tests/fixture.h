@@ -20,7 +20,11 @@ inline std::filesystem::path freshDir(const std::string& stem) {
 }
 
 struct Stage {
+  Stage() = default;
+  // On the game's own scene data instead of a folder of the test's.
+  explicit Stage(const std::filesystem::path& scenes) : root(scenes), ownsRoot(false) {}
   std::filesystem::path root = freshDir("pw-scenes");
+  bool ownsRoot = true;
   std::filesystem::path data = freshDir("pw-data");
   pw::BehaviourRegistry registry = pedalworks::gameBehaviours();
   std::unique_ptr<pw::Engine> engine;
@@ -28,7 +32,7 @@ struct Stage {
   ~Stage() {
     engine.reset();
     std::error_code ec;
-    std::filesystem::remove_all(root, ec);
+    if (ownsRoot) std::filesystem::remove_all(root, ec);
     std::filesystem::remove_all(data, ec);
   }
   void write(const std::string& relative, const std::string& text) const {
@@ -36,6 +40,7 @@ struct Stage {
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p) << text;
   }
+  static Stage game() { return Stage(std::filesystem::path(PW_SOURCE_DIR) / "scenes"); }
   pw::Engine& start(const std::string& scene = "Test") {
     pw::EngineConfig c;
     c.sceneRoot = root;
