@@ -1,11 +1,26 @@
 #pragma once
-// Mould filling.
+// Mould filling: three empty forms ride in on the conveyor one after another; for each the
+// child presses the lever, the lever spins, the mask rises and the form fills with melt,
+// then the filled form rides out to the right.
 #include "frame/step_scene.h"
 
 class s3 final : public StepScene {
   PW_BEHAVIOUR(s3)
+ public:
+  void moveitem();
+  void liverbtn();
+  pw::Task liver();
+  void itemout();
+  void resetitem();
+  const pw::Callable* findCall(std::string_view name) const override;
+
  protected:
-  // Until its activity is built, the station shows its "next" button at once.
-  void setUp() override { flourish({.x = 4.019166f, .y = -0.99f, .particles = allBursts()}); }
+  void setUp() override { moveitem(); }
   std::string nextScene() const override { return "Scene4"; }
+
+ private:
+  // Makes the lever's button pressable or not; false when there is no lever button.
+  bool leverPressable(bool on);
+
+  int counter = 0;  // forms filled and sent away
 };

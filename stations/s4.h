@@ -1,11 +1,21 @@
 #pragma once
-// Cooling.
+// Cooling: three filled forms ride in on the conveyor one after another and cool by
+// themselves under cold mist while their cooled look fades in; each then rides out.
 #include "frame/step_scene.h"
 
 class s4 final : public StepScene {
   PW_BEHAVIOUR(s4)
+ public:
+  void moveitem();
+  void frezeitem();
+  pw::Task cooled();
+  void resetitem();
+  const pw::Callable* findCall(std::string_view name) const override;
+
  protected:
-  // Until its activity is built, the station shows its "next" button at once.
-  void setUp() override { flourish({.x = 4.019166f, .y = -0.99f, .particles = allBursts()}); }
+  void setUp() override { moveitem(); }
   std::string nextScene() const override { return "Scene5"; }
+
+ private:
+  int counter = 0;  // forms cooled and sent away
 };
