@@ -114,6 +114,10 @@ int main(int argc, char** argv) {
   try {
     engine = std::make_unique<pw::Engine>(config, registry);
     engine->device().online = !offline;
+    // The first scene's start already writes log lines ("1st Time Play"): keep or echo them.
+    const bool commands = opt.control || !opt.scriptFile.empty();
+    engine->log().setKeep(commands);
+    engine->log().setEcho(!commands);
     engine->loadSceneNow(opt.startScene);
   } catch (const pw::SceneDataError& e) {
     std::cerr << "pedalworks: " << e.what() << '\n';
@@ -121,7 +125,6 @@ int main(int argc, char** argv) {
   }
 
   if (opt.control || !opt.scriptFile.empty()) {
-    engine->log().setKeep(true);
     if (!opt.scriptFile.empty()) {
       std::ifstream in(opt.scriptFile);
       if (!in) {
