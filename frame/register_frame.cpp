@@ -1,7 +1,10 @@
 #include "frame/register_frame.h"
 
+#include "frame/bg_sound_controller.h"
+#include "frame/concent_and_policy.h"
 #include "frame/exit_dialog.h"
 #include "frame/loading_scene.h"
+#include "frame/logo.h"
 #include "frame/s1.h"
 #include "frame/touch_button.h"
 
@@ -10,4 +13,7 @@ void registerFrame(pw::BehaviourRegistry& r) {
   r.add<LoadingScene>();
   r.add<TouchButton>();
   r.add<s1>();
+  r.add<Logo>();
+  r.add<ConcentAndPolicy>();
+  r.add<BgSoundController>();
 }

@@ -2,17 +2,126 @@
 
 #include <array>
 
+#include "effects/turn_effects.h"
+#include "effects/wobble_effects.h"
+#include "frame/game_manager.h"
 #include "frame/loading_scene.h"
 #include "platform/engine.h"
 
 const pw::Callable* s1::findCall(std::string_view name) const {
-  static constexpr std::array kCalls{pw::member<&s1::btndown>("btndown"),
-                                     pw::member<&s1::play>("play")};
+  static constexpr std::array kCalls{pw::member<&s1::StartMenuObjects>("StartMenuObjects"),
+                                     pw::member<&s1::btn>("btn"),
+                                     pw::member<&s1::btneffect>("btneffect"),
+                                     pw::member<&s1::btndown>("btndown"),
+                                     pw::member<&s1::play>("play"),
+                                     pw::member<&s1::pp>("pp"),
+                                     pw::member<&s1::rateus>("rateus")};
   return pw::lookupCall(kCalls, name);
+}
+
+const pw::Field* s1::findField(std::string_view name) const {
+  static constexpr std::array kFields{pw::field<&s1::privacyPolicyPopup>("privacyPolicyPopup"),
+                                      pw::field<&s1::packageName>("packageName"),
+                                      pw::field<&s1::storeAddress>("storeAddress")};
+  return pw::lookupField(kFields, name);
+}
+
+void s1::start() {
+  pw::Device& device = engine().device();
+  device.multiTouch = false;
+  device.neverSleep = true;
+
+  pw::SceneObject* popup = engine().get(privacyPolicyPopup);
+  if (engine().prefs().getInt("FirstTimeGamePlay") != 0) {
+    engine().writeLog("2nd Time Play");
+    if (popup) popup->setActive(false);
+    engine().prefs().setInt("ConsentSet", 0);
+    engine().ads().initialise();
+    engine().ads().showBanner();
+    StartMenuObjects();
+  } else {
+    // Nothing more of the menu starts until the popup is accepted or the logo ends.
+    engine().writeLog("1st Time Play");
+    if (popup) popup->setActive(true);
+  }
+
+  // The music object may be the one kept from the first visit; it goes on undisturbed.
+  if (pw::SceneObject* music = find("bgsound"); music && !music->audioPlaying()) music->playAudio();
+  device.fullScreen = false;
+
+  GameManager& game = GameManager::Instance();
+  if (game.b_IsFirstTime) {
+    if (pw::SceneObject* menu = find("MainMenu")) menu->setWorldPosition({0, 0, 0});
+  } else {
+    game.b_IsFirstTime = true;
+    // The first menu of the process: the logo plays and then brings "MainMenu" in.
+    if (pw::SceneObject* logo = find("Logo")) engine().call(logo->id(), "StartLogo");
+  }
+}
+
+void s1::update() {
+  engine().device().orientation = pw::Orientation::landscapeLeft;
+}
+
+void s1::StartMenuObjects() {
+  pw::SceneObject* title = find("name");
+  if (!title) return;
+  engine().tweens().start(pw::TweenRequest::move(title->id())
+                              .x(-2.603167f)
+                              .y(0.4158819f)
+                              .time(1)
+                              .ease(pw::Ease::easeOutBounce)
+                              .then("btn", objectId()));
+}
+
+void s1::btn() {
+  struct Place {
+    const char* button;
+    float x, y;
+    const char* then;
+  };
+  static constexpr std::array kPlaces{Place{"play", 0.1634129f, -1.431252f, ""},
+                                      Place{"privacy", -1.32171f, -2.407645f, ""},
+                                      Place{"rateus", -3.189707f, -2.400357f, "btneffect"}};
+  for (const Place& p : kPlaces) {
+    pw::SceneObject* button = find(p.button);
+    if (!button) return;
+    engine().tweens().start(pw::TweenRequest::move(button->id())
+                                .x(p.x)
+                                .y(p.y)
+                                .time(1)
+                                .delay(0.5f)
+                                .ease(pw::Ease::easeOutElastic)
+                                .then(p.then, objectId()));
+  }
+  if (pw::SceneObject* title = find("name")) title->addBehaviour<ButtonEffect>();
+}
+
+void s1::btneffect() {
+  for (const char* name : {"play", "rateus", "privacy"}) {
+    pw::SceneObject* button = find(name);
+    if (!button) return;
+    button->addBehaviour<jellyeffect>();
+  }
 }
 
 void s1::btndown() {
   if (pw::SceneObject* s = find("btnsound")) s->playAudio();
 }
 
-void s1::play() { LoadingScene::leaveFor(engine(), "Scene2"); }
+void s1::play() {
+  LoadingScene::leaveFor(engine(), "Scene2");
+}
+
+void s1::pp() {
+  if (pw::SceneObject* popup = engine().get(privacyPolicyPopup)) popup->setActive(true);
+  engine().ads().hideBanner();
+}
+
+std::string s1::storePage() const {
+  return storeAddress + "/store/apps/details?id=" + pw::percentEncode(packageName);
+}
+
+void s1::rateus() {
+  engine().device().openUrl(storePage());
+}

@@ -1,11 +1,32 @@
 #pragma once
-// The menu: its play button starts the factory.
+// The menu: sets the screen behaviour, asks once per device for the privacy popup's
+// acceptance, keeps the music going and brings the title and the three buttons in.
+#include <string>
+
 #include "platform/behaviour.h"
 
 class s1 final : public pw::Behaviour {
   PW_BEHAVIOUR(s1)
  public:
+  pw::ObjectId privacyPolicyPopup;
+  std::string packageName;
+  // Where the rate-us button sends the child's parent; the app-details path is appended.
+  std::string storeAddress = "https://play.google.com";
+
+  void start() override;
+  void update() override;
+
+  void StartMenuObjects();
+  void btn();
+  void btneffect();
   void btndown();
   void play();
+  void pp();
+  void rateus();
+
+  // The store page of this game.
+  std::string storePage() const;
+
   const pw::Callable* findCall(std::string_view name) const override;
+  const pw::Field* findField(std::string_view name) const override;
 };

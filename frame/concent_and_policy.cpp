@@ -1,0 +1,33 @@
+#include "frame/concent_and_policy.h"
+
+#include <array>
+
+#include "frame/s1.h"
+#include "platform/engine.h"
+
+const pw::Callable* ConcentAndPolicy::findCall(std::string_view name) const {
+  static constexpr std::array kCalls{pw::member<&ConcentAndPolicy::ShowPrivacy>("ShowPrivacy"),
+                                     pw::member<&ConcentAndPolicy::PrivacyOkay>("PrivacyOkay")};
+  return pw::lookupCall(kCalls, name);
+}
+
+const pw::Field* ConcentAndPolicy::findField(std::string_view name) const {
+  static constexpr std::array kFields{pw::field<&ConcentAndPolicy::privacyPanel>("privacyPanel"),
+                                      pw::field<&ConcentAndPolicy::mainme>("mainme")};
+  return pw::lookupField(kFields, name);
+}
+
+void ConcentAndPolicy::ShowPrivacy() {
+  if (pw::SceneObject* panel = engine().get(privacyPanel)) panel->setActive(false);
+}
+
+void ConcentAndPolicy::PrivacyOkay() {
+  if (pw::SceneObject* panel = engine().get(privacyPanel)) panel->setActive(false);
+  engine().prefs().setInt("FirstTimeGamePlay", 1);
+  // Advertisements are only ever asked for without personalisation.
+  engine().prefs().setInt("ConsentSet", 0);
+  engine().ads().initialise();
+  engine().ads().showBanner();
+  if (pw::SceneObject* menu = engine().get(mainme))
+    if (s1* controller = menu->behaviour<s1>()) controller->StartMenuObjects();
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The maker's logo on the first menu of a process: three words pop up one after the
+// other, the hat hops, then the menu panel comes down and the menu objects come in. Each
+// step's motion names the next.
+#include "platform/behaviour.h"
+
+class Logo final : public pw::Behaviour {
+  PW_BEHAVIOUR(Logo)
+ public:
+  void StartLogo();
+  void ScaleTazo();
+  void ScaleQuorvan();
+  void AnimHat();
+  void LoadNextObject();
+  void StartMenu();
+
+  const pw::Callable* findCall(std::string_view name) const override;
+
+ private:
+  void popWord(const char* word, const char* then);
+};
