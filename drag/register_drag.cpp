@@ -1,3 +1,7 @@
 #include "drag/register_drag.h"
 
-void registerDrag(pw::BehaviourRegistry&) {}
+#include "drag/dg.h"
+
+void registerDrag(pw::BehaviourRegistry& r) {
+  r.add<dg>();
+}

@@ -1,11 +1,25 @@
 #pragma once
-// Taking the parts out.
+// Taking the parts out: three times a form springs in, the child taps it, the part jumps
+// out and is dragged onto the rack; after the third part the station is done.
 #include "frame/step_scene.h"
 
 class s5 final : public StepScene {
   PW_BEHAVIOUR(s5)
+ public:
+  static inline int counter = 0;  // parts placed; the drag controller counts the drops
+
+  const pw::Callable* findCall(std::string_view name) const override;
+
+  void itemmove();
+  void objbtn();
+  void obj();
+  void itemD();
+  void reset();
+
  protected:
-  // Until its activity is built, the station shows its "next" button at once.
-  void setUp() override { flourish({.x = 4.043739f, .y = 1.172044f, .particles = allBursts()}); }
+  void setUp() override;
   std::string nextScene() const override { return "Scene6"; }
+
+ private:
+  void enableForm(bool on);
 };
