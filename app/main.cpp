@@ -1,5 +1,7 @@
 // pedalworks: the game. Opens the menu in a window, or runs headless for tests, scripted
 // demos and QA through the control protocol.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -8,9 +10,11 @@
 #include "frame/game.h"
 #include "platform/control.h"
 #include "platform/engine.h"
+#include "platform/particles.h"
 #include "platform/run_options.h"
 #include "platform/scene_data_error.h"
 #ifdef PW_HAVE_SDL
+#include "platform/sdl/network_check.h"
 #include "platform/sdl/window.h"
 #endif
 
@@ -41,13 +45,25 @@ std::filesystem::path defaultScenes() {
   return std::filesystem::path(PW_SOURCE_DIR) / "scenes";
 }
 
-int runCommands(pw::Engine& engine, std::istream& in, const pw::RunOptions& opt) {
-  std::function<std::string(const std::string&)> shot;
+// One headless frame: the engine, then the particles, as the window does it.
+void headlessFrame(pw::Engine& engine, pw::ParticleField& particles) {
+  engine.step(kFrame);
+  particles.update(engine, kFrame);
+}
+
+std::function<std::string(const std::string&)> shooter(const pw::Engine& engine,
+                                                       const pw::ParticleField& particles) {
 #ifdef PW_HAVE_SDL
-  shot = pw::sdl::offscreenShooter(engine);
+  return pw::sdl::offscreenShooter(engine, particles);
+#else
+  (void)engine, (void)particles;
+  return {};
 #endif
-  pw::ControlSession session(engine, [&] { engine.step(kFrame); }, shot);
-  (void)opt;
+}
+
+int runCommands(pw::Engine& engine, pw::ParticleField& particles, std::istream& in) {
+  pw::ControlSession session(
+      engine, [&] { headlessFrame(engine, particles); }, shooter(engine, particles));
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
     std::cout << session.handle(line) << std::endl;
@@ -58,6 +74,39 @@ int runCommands(pw::Engine& engine, std::istream& in, const pw::RunOptions& opt)
     if (session.quitRequested() || engine.device().quitRequested()) return 0;
   }
   return 0;
+}
+
+// Plays fixed frames up to the asked game time and writes what the window would show.
+int screenshotAt(pw::Engine& engine, pw::ParticleField& particles, const pw::RunOptions& opt) {
+  auto shot = shooter(engine, particles);
+  if (!shot) {
+    std::cerr << "pedalworks: screenshots need the window front end\n";
+    return 1;
+  }
+  for (long f = 0, n = std::lround(std::max(0.0, opt.screenshotAt) * 60); f < n; ++f) {
+    headlessFrame(engine, particles);
+    if (engine.fatalError()) {
+      std::cerr << "pedalworks: " << *engine.fatalError() << '\n';
+      return 2;
+    }
+    if (engine.device().quitRequested()) break;
+  }
+  if (std::string err = shot(opt.screenshotFile); !err.empty()) {
+    std::cerr << "pedalworks: " << err << '\n';
+    return 1;
+  }
+  return 0;
+}
+
+// Comment lines for a recorded session: the command line that replays it.
+std::string replayHeader(const pw::RunOptions& opt, const pw::EngineConfig& config, bool offline) {
+  std::string line = "# replay: pedalworks --headless --seed " + std::to_string(config.seed);
+  if (offline) line += " --offline";
+  if (opt.startScene != "Scene1") line += " --scene " + opt.startScene;
+  line += " --data-dir DIR --script " + opt.recordFile + "\n";
+  return "# a played session, one command per frame that changed the input\n" + line +
+         "# DIR must hold the settings the session started with (" + config.dataDir.string() +
+         ")\n";
 }
 
 }  // namespace
@@ -87,21 +136,36 @@ int main(int argc, char** argv) {
         std::exit(64);
       }
     };
-    if (a == "--headless") opt.headless = true;
-    else if (a == "--control") opt.control = true;
-    else if (a == "--script") opt.scriptFile = value();
-    else if (a == "--seconds") opt.seconds = number(value());
-    else if (a == "--seed") config.seed = static_cast<std::uint64_t>(number(value()));
-    else if (a == "--data-dir") config.dataDir = value();
-    else if (a == "--scenes") config.sceneRoot = value();
-    else if (a == "--offline") offline = true;
-    else if (a == "--fullscreen") opt.fullscreen = true;
-    else if (a == "--windowed") opt.fullscreen = false;
-    else if (a == "--screenshot") opt.screenshotFile = value();
-    else if (a == "--at") opt.screenshotAt = number(value());
-    else if (a == "--record") opt.recordFile = value();
-    else if (a == "--scene") opt.startScene = value();
-    else if (a == "--help" || a == "-h") return usage(), 0;
+    if (a == "--headless")
+      opt.headless = true;
+    else if (a == "--control")
+      opt.control = true;
+    else if (a == "--script")
+      opt.scriptFile = value();
+    else if (a == "--seconds")
+      opt.seconds = number(value());
+    else if (a == "--seed")
+      config.seed = static_cast<std::uint64_t>(number(value()));
+    else if (a == "--data-dir")
+      config.dataDir = value();
+    else if (a == "--scenes")
+      config.sceneRoot = value();
+    else if (a == "--offline")
+      offline = true;
+    else if (a == "--fullscreen")
+      opt.fullscreen = true;
+    else if (a == "--windowed")
+      opt.fullscreen = false;
+    else if (a == "--screenshot")
+      opt.screenshotFile = value();
+    else if (a == "--at")
+      opt.screenshotAt = number(value());
+    else if (a == "--record")
+      opt.recordFile = value();
+    else if (a == "--scene")
+      opt.startScene = value();
+    else if (a == "--help" || a == "-h")
+      return usage(), 0;
     else {
       std::cerr << "pedalworks: unknown option " << a << "\n";
       usage();
@@ -110,6 +174,7 @@ int main(int argc, char** argv) {
   }
 
   const pw::BehaviourRegistry registry = pedalworks::gameBehaviours();
+  pw::ParticleField particles;
   std::unique_ptr<pw::Engine> engine;
   try {
     engine = std::make_unique<pw::Engine>(config, registry);
@@ -131,15 +196,21 @@ int main(int argc, char** argv) {
         std::cerr << "pedalworks: cannot read script " << opt.scriptFile << '\n';
         return 66;
       }
-      int rc = runCommands(*engine, in, opt);
+      int rc = runCommands(*engine, particles, in);
       if (rc != 0 || !opt.control) return rc;
     }
-    return runCommands(*engine, std::cin, opt);
+    return runCommands(*engine, particles, std::cin);
   }
+
+  if (!opt.screenshotFile.empty()) return screenshotAt(*engine, particles, opt);
 
 #ifdef PW_HAVE_SDL
   if (!opt.headless) {
-    if (pw::sdl::displayAvailable()) return pw::sdl::runWindow(*engine, opt);
+    if (pw::sdl::displayAvailable()) {
+      if (!offline && !pw::sdl::networkLooksReachable()) offline = true;
+      engine->device().online = !offline;
+      return pw::sdl::runWindow(*engine, particles, opt, replayHeader(opt, config, offline));
+    }
     std::cerr << "pedalworks: no display found; running headless\n";
   }
 #else
@@ -148,7 +219,7 @@ int main(int argc, char** argv) {
   engine->log().setEcho(true);
   const double seconds = opt.seconds < 0 ? 10 : opt.seconds;
   for (long f = 0, n = std::lround(seconds * 60); f < n; ++f) {
-    engine->step(kFrame);
+    headlessFrame(*engine, particles);
     if (engine->fatalError()) {
       std::cerr << "pedalworks: " << *engine->fatalError() << '\n';
       return 2;

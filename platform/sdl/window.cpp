@@ -1,14 +1,235 @@
 #include "platform/sdl/window.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "platform/engine.h"
+#include "platform/particles.h"
+#include "platform/sdl/audio.h"
+#include "platform/sdl/input_timeline.h"
+#include "platform/sdl/network_check.h"
+#include "platform/sdl/painter.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/session_recorder.h"
 
 namespace pw::sdl {
+namespace {
 
-bool displayAvailable() { return false; }
-int runWindow(Engine&, const RunOptions&) {
-  std::cerr << "pedalworks: no window front end yet\n";
-  return 1;
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kLongestFrame = 0.1;  // a stall must not throw the game's timing far ahead
+
+bool envSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
 }
-std::function<std::string(const std::string&)> offscreenShooter(Engine&) { return {}; }
+
+struct SdlVideo {
+  bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  ~SdlVideo() {
+    if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+};
+
+using WindowPtr = std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)>;
+
+RendererPtr makeRenderer(SDL_Window* w) {
+  if (SDL_Renderer* r =
+          SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
+    return {r, SDL_DestroyRenderer};
+  return {SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE), SDL_DestroyRenderer};
+}
+
+// The window loop's view of one SDL event: pointer, keys, window changes.
+class EventReader {
+ public:
+  EventReader(SDL_Window* window, InputTimeline& timeline) : window_(window), timeline_(timeline) {}
+
+  // False when the window was closed.
+  bool read(const SDL_Event& e, const View& view) {
+    switch (e.type) {
+      case SDL_QUIT:
+        return false;
+      case SDL_WINDOWEVENT:
+        return e.window.event != SDL_WINDOWEVENT_CLOSE;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          timeline_.pointerDown(fromWindow(view, e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          timeline_.pointerMove(fromWindow(view, e.motion.x, e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+          timeline_.pointerUp();
+        break;
+      case SDL_FINGERDOWN:
+        if (!tracking_) {
+          tracking_ = true;
+          finger_ = e.tfinger.fingerId;
+          timeline_.pointerDown(fromTouch(view, e.tfinger.x, e.tfinger.y));
+        }
+        break;
+      case SDL_FINGERMOTION:
+        if (tracking_ && finger_ == e.tfinger.fingerId)
+          timeline_.pointerMove(fromTouch(view, e.tfinger.x, e.tfinger.y));
+        break;
+      case SDL_FINGERUP:
+        if (tracking_ && finger_ == e.tfinger.fingerId) {
+          tracking_ = false;
+          timeline_.pointerUp();
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (isBack(e.key.keysym.scancode)) timeline_.backDown();
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) toggleFullscreen();
+        break;
+      case SDL_KEYUP:
+        if (isBack(e.key.keysym.scancode)) timeline_.backUp();
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+ private:
+  static bool isBack(SDL_Scancode s) {
+    return s == SDL_SCANCODE_ESCAPE || s == SDL_SCANCODE_AC_BACK;
+  }
+
+  // Mouse positions come in window points; the view works in output pixels (HiDPI).
+  Vec2 fromWindow(const View& view, int x, int y) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return view.toWorld({x * static_cast<float>(view.pixelWidth()) / std::max(1, ww),
+                         y * static_cast<float>(view.pixelHeight()) / std::max(1, wh)});
+  }
+  Vec2 fromTouch(const View& view, float x, float y) const {
+    return view.toWorld({x * view.pixelWidth(), y * view.pixelHeight()});
+  }
+  void toggleFullscreen() {
+    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  SDL_Window* window_;
+  InputTimeline& timeline_;
+  bool tracking_ = false;  // the one finger that is the pointer
+  SDL_FingerID finger_ = 0;
+};
+
+// What the game asks of the device that a window can honour.
+void applyDevice(SDL_Window* window, Device& device) {
+  SDL_ShowCursor(device.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+  if (device.neverSleep)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+  device.fullScreen = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+}  // namespace
+
+bool displayAvailable() {
+  return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("SDL_VIDEODRIVER");
+}
+
+int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
+              const std::string& replayHeader) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  SdlVideo video;
+  if (!video.ok) {
+    std::cerr << "pedalworks: cannot open a window: " << SDL_GetError() << '\n';
+    return 1;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  WindowPtr window(SDL_CreateWindow("Pedalworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    1280, 720, flags),
+                   SDL_DestroyWindow);
+  RendererPtr renderer(window ? makeRenderer(window.get())
+                              : RendererPtr(nullptr, SDL_DestroyRenderer));
+  if (!window || !renderer) {
+    std::cerr << "pedalworks: cannot open a window: " << SDL_GetError() << '\n';
+    return 1;
+  }
+  SDL_SetWindowMinimumSize(window.get(), 480, 270);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer.get(), &info);
+  const bool vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
+
+  Painter painter(renderer.get());
+  AudioOut audio;
+  audio.open(engine.sceneRoot() / "sounds");
+  engine.clipLength = [&audio](const std::string& clip) { return audio.clipLength(clip); };
+  engine.device().opensUrls = true;
+  engine.device().online = engine.device().online && networkLooksReachable();
+
+  std::optional<SessionRecorder> recorder;
+  if (!opt.recordFile.empty()) {
+    recorder.emplace(opt.recordFile, replayHeader);
+    if (!recorder->ok()) {
+      std::cerr << "pedalworks: cannot write " << opt.recordFile << '\n';
+      return 73;
+    }
+  }
+
+  InputTimeline timeline;
+  EventReader events(window.get(), timeline);
+  const Uint64 tick = SDL_GetPerformanceFrequency();
+  Uint64 last = SDL_GetPerformanceCounter();
+  int code = 0;
+  for (bool running = true; running;) {
+    for (SDL_Event e; SDL_PollEvent(&e);) running = events.read(e, painter.view()) && running;
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double measured = static_cast<double>(now - last) / tick;
+    last = now;
+    // A recorded session runs at the fixed frame its replay will use.
+    const double dt = recorder ? kFrame : std::clamp(measured, 0.0, kLongestFrame);
+    const std::string command = timeline.nextFrame(engine.input());
+    if (recorder) recorder->frame(command);
+
+    engine.step(dt);
+    if (engine.fatalError()) {
+      std::cerr << "pedalworks: " << *engine.fatalError() << '\n';
+      code = 2;
+      break;
+    }
+    particles.update(engine, dt);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer.get(), &w, &h);
+    painter.draw(engine, particles.particles(), w, h);
+    SDL_RenderPresent(renderer.get());
+    audio.sync(engine);
+    applyDevice(window.get(), engine.device());
+
+    if (engine.device().quitRequested()) running = false;
+    if (opt.seconds >= 0 && engine.clock().gameTime >= opt.seconds - 1e-9) running = false;
+    if (!vsync) {  // hold a steady 60 frames a second without a synchronised present
+      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / tick;
+      if (spent < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
+    }
+  }
+  if (recorder) recorder->flush();
+  return code;
+}
+
+std::function<std::string(const std::string&)> offscreenShooter(const Engine& engine,
+                                                                const ParticleField& particles) {
+  auto shooter = std::make_shared<Screenshotter>();
+  return [shooter, &engine, &particles](const std::string& file) {
+    return shooter->write(engine, particles.particles(), file);
+  };
+}
 
 }  // namespace pw::sdl

@@ -8,16 +8,22 @@
 
 namespace pw {
 class Engine;
-}
+class ParticleField;
+}  // namespace pw
 
 namespace pw::sdl {
 
 // Whether a window can be opened here (a display or a forced video driver).
 bool displayAvailable();
-// Runs the game in a window until it quits; returns the process exit code.
-int runWindow(Engine& engine, const RunOptions& options);
-// A screenshot writer for runs without a window (SDL's offscreen driver): draws the
-// current frame into FILE.png and returns an error text, empty on success.
-std::function<std::string(const std::string&)> offscreenShooter(Engine& engine);
+// Runs the game in a window until it quits; returns the process exit code. The particles
+// are advanced after every engine frame. With options.recordFile the session is played at
+// fixed 1/60 s frames and written there, after replayHeader (comment lines saying how to
+// replay it).
+int runWindow(Engine& engine, ParticleField& particles, const RunOptions& options,
+              const std::string& replayHeader = {});
+// A screenshot writer for runs without a window: draws the current frame, exactly as the
+// window at 1280 x 720 would, into FILE (PNG) and returns an error text, empty on success.
+std::function<std::string(const std::string&)> offscreenShooter(const Engine& engine,
+                                                                const ParticleField& particles);
 
 }  // namespace pw::sdl

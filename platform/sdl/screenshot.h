@@ -1,0 +1,30 @@
+#pragma once
+// Screenshots without a window: the frame is drawn by SDL's software renderer into a
+// 1280 x 720 picture, the size the game's window opens at, and written as a PNG.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/particles.h"
+
+namespace pw {
+class Engine;
+}
+
+namespace pw::sdl {
+
+class Screenshotter {
+ public:
+  static constexpr int kWidth = 1280, kHeight = 720;
+  Screenshotter();
+  ~Screenshotter();
+  // Returns an error text, empty on success.
+  std::string write(const Engine& engine, const std::vector<Particle>& particles,
+                    const std::string& file);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pw::sdl
