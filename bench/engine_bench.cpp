@@ -28,7 +28,9 @@ void BM_FrameOfBusyScene(benchmark::State& state) {
   auto e = emptyEngine(reg);
   for (int i = 0; i < 120; ++i) {
     pw::SceneObject& o = e->create("obj" + std::to_string(i));
-    o.sprite = pw::Sprite{.collection = "common", .name = "dot"};
+    o.sprite.emplace();
+    o.sprite->collection = "common";
+    o.sprite->name = "dot";
     if (i % 2 == 0) endlessTween(*e, o, i);
   }
   for (auto _ : state) e->step(1.0 / 60);

@@ -66,6 +66,7 @@ Transform2D SceneObject::worldTransform() const {
 }
 
 Vec3 SceneObject::worldPosition() const {
+  if (!parent_) return localPosition;  // the common case, without the trigonometry
   Transform2D w = worldTransform();
   return {w.tx, w.ty, w.z};
 }

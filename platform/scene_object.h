@@ -23,6 +23,19 @@ struct Transform2D {  // world = M * local + t, with z carried apart
 };
 
 class SceneObject {
+  // First, so that the fields every frame reads sit together with the transform below.
+  bool active_ = true;
+  bool kept_ = false;
+  bool pendingDestroy_ = false;
+  ObjectId parent_;
+  Engine& engine_;
+  ObjectId id_;
+  std::uint64_t sceneOrder_ = 0;
+  std::string name_;
+  std::string tag_;
+  std::vector<ObjectId> children_;
+  std::vector<std::unique_ptr<Behaviour>> behaviours_;
+
  public:
   SceneObject(Engine& engine, ObjectId id, std::string name);
   SceneObject(const SceneObject&) = delete;
@@ -115,17 +128,6 @@ class SceneObject {
   void notifyActiveChanged(bool nowActive);
   void sweepRemovedBehaviours();
 
-  Engine& engine_;
-  ObjectId id_;
-  std::string name_;
-  std::string tag_;
-  bool active_ = true;
-  bool kept_ = false;
-  bool pendingDestroy_ = false;
-  std::uint64_t sceneOrder_ = 0;
-  ObjectId parent_;
-  std::vector<ObjectId> children_;
-  std::vector<std::unique_ptr<Behaviour>> behaviours_;
 };
 
 }  // namespace pw

@@ -19,6 +19,7 @@ void TweenService::start(const TweenRequest& r) {
   t.req = r;
   t.delayLeft = r.delaySeconds;
   tweens_.push_back(std::move(t));
+  ++perObject_[r.object];
 }
 
 void TweenService::stopAll(ObjectId o) {
@@ -39,8 +40,7 @@ int TweenService::runningCount(ObjectId o) const {
   }));
 }
 
-Vec3 TweenService::current(const Tween& t) const {
-  const SceneObject* o = engine_.world().get(t.req.object);
+Vec3 TweenService::current(const Tween& t, const SceneObject* o) const {
   switch (t.req.kind) {
     case TweenKind::move: return t.req.isLocal ? o->localPosition : o->worldPosition();
     case TweenKind::scale: return o->localScale;
@@ -54,7 +54,7 @@ Vec3 TweenService::current(const Tween& t) const {
 // differing one is replaced by it.
 bool TweenService::begin(std::size_t i) {
   const TweenRequest req = tweens_[i].req;
-  for (std::size_t j = 0; j < tweens_.size(); ++j) {
+  for (std::size_t j = 0; perObject_[req.object] > 1 && j < tweens_.size(); ++j) {
     Tween& other = tweens_[j];
     if (j == i || other.dead || !other.begun || other.req.object != req.object ||
         other.req.kind != req.kind)
@@ -64,7 +64,7 @@ bool TweenService::begin(std::size_t i) {
   }
   Tween& t = tweens_[i];
   t.begun = true;
-  t.from = current(t);
+  t.from = current(t, engine_.world().get(req.object));
   t.to = t.from;
   for (int a = 0; a < 3; ++a)
     if (req.axes[a]) (&t.to.x)[a] = (&req.target.x)[a];
@@ -76,8 +76,7 @@ bool TweenService::begin(std::size_t i) {
   return true;
 }
 
-void TweenService::apply(Tween& t, float f) {
-  SceneObject* o = engine_.world().get(t.req.object);
+void TweenService::apply(Tween& t, SceneObject* o, float f) {
   if (t.req.kind == TweenKind::shakeRotation) {
     Vec3 r = t.from;
     float fade = 1 - f;
@@ -92,7 +91,7 @@ void TweenService::apply(Tween& t, float f) {
   const float e = applyEase(t.req.curve, along);
   Vec3 v = t.req.curve == Ease::punch ? t.from + (t.to - t.from) * e : lerp(t.from, t.to, e);
   if (t.req.curve != Ease::punch && (along <= 0 || along >= 1)) v = along <= 0 ? t.from : t.to;
-  Vec3 now = current(t);
+  Vec3 now = current(t, o);
   for (int a = 0; a < 3; ++a)
     if (t.req.axes[a] || t.req.kind == TweenKind::shakeRotation) (&now.x)[a] = (&v.x)[a];
   switch (t.req.kind) {
@@ -118,7 +117,7 @@ void TweenService::advance(double dt) {
   // move on the next frame.
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
     if (tweens_[i].dead) continue;
-    const SceneObject* o = engine_.world().get(tweens_[i].req.object);
+    SceneObject* o = engine_.world().get(tweens_[i].req.object);
     if (!o || o->pendingDestroy()) {
       tweens_[i].dead = true;
       continue;
@@ -138,10 +137,10 @@ void TweenService::advance(double dt) {
     for (int legs = 0; !tweens_[i].dead; ++legs) {
       Tween& t = tweens_[i];
       if (t.elapsed + 1e-9 < t.duration) {
-        apply(t, static_cast<float>(t.elapsed / t.duration));
+        apply(t, o, static_cast<float>(t.elapsed / t.duration));
         break;
       }
-      apply(t, 1);
+      apply(t, o, 1);
       const Loop mode = t.req.loopMode;
       const std::string member = t.req.onComplete;
       const ObjectId target = t.req.onCompleteTarget;
@@ -150,13 +149,21 @@ void TweenService::advance(double dt) {
       } else {
         t.elapsed = t.duration > 0 ? t.elapsed - t.duration : 0;
         if (mode == Loop::pingPong) t.reversed = !t.reversed;
-        if (mode == Loop::loop) apply(t, 0);
+        if (mode == Loop::loop) apply(t, o, 0);
       }
-      if (!member.empty()) engine_.call(target ? target : tweens_[i].req.object, member);
+      if (!member.empty()) {
+        engine_.call(target ? target : tweens_[i].req.object, member);
+        o = engine_.world().get(tweens_[i].req.object);  // the call may have destroyed it
+        if (!o) break;
+      }
       if (legs > 0 || tweens_[i].duration <= 0) break;  // at most two legs a frame
     }
   }
-  std::erase_if(tweens_, [](const Tween& t) { return t.dead; });
+  std::erase_if(tweens_, [&](const Tween& t) {
+    if (!t.dead) return false;
+    if (--perObject_[t.req.object] <= 0) perObject_.erase(t.req.object);
+    return true;
+  });
 }
 
 }  // namespace pw

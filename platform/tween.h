@@ -3,6 +3,7 @@
 // plain value bound to an object id; it dies with its object.
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@
 namespace pw {
 
 class Engine;
-class Random;
+class SceneObject;
 
 enum class TweenKind { move, scale, rotate, shakeRotation };
 enum class Loop { none, loop, pingPong };
@@ -98,11 +99,12 @@ class TweenService {
     Vec3 from, to;
   };
   bool begin(std::size_t i);
-  void apply(Tween& t, float f);
-  Vec3 current(const Tween& t) const;
+  void apply(Tween& t, SceneObject* o, float f);
+  Vec3 current(const Tween& t, const SceneObject* o) const;
 
   Engine& engine_;
   std::vector<Tween> tweens_;
+  std::unordered_map<ObjectId, int> perObject_;  // live tweens per object: most have one
 };
 
 }  // namespace pw
