@@ -25,6 +25,7 @@ Engine::~Engine() {
   // End every object's behaviours while the services they may touch still exist.
   for (ObjectId id : world_.order())
     if (SceneObject* o = world_.get(id)) o->pendingDestroy_ = true;
+  sweepNeeded_ = true;  // without it the sweep returns at once and no end member runs
   sweep();
 }
 
