@@ -1,0 +1,272 @@
+// The menu: scripted launches through the real executable (fresh install, second launch,
+// return from a station, the exit dialog), then the menu's members in process.
+//
+// Script lines are control commands, with a few lines of the test's own:
+//   expect POINTER = JSON     the last answer at that JSON pointer (numbers to 1e-3)
+//   expect POINTER has JSON   a list holding it (or an entry whose "text"/"call" is it)
+//   expect POINTER lacks JSON
+//   @launch                   the next commands go to a new process on the same data dir
+//   @ends                     the game has ended by itself (exit code 0) before this line
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "effects/turn_effects.h"
+#include "effects/wobble_effects.h"
+#include "fixture.h"
+#include "frame/bg_sound_controller.h"
+#include "frame/game_manager.h"
+#include "frame/s1.h"
+
+namespace {
+
+using nlohmann::json;
+
+bool matches(const json& got, const json& want) {
+  if (got.is_number() && want.is_number())
+    return std::abs(got.get<double>() - want.get<double>()) < 1e-3;
+  if (got.is_array() && want.is_array()) {
+    if (got.size() != want.size()) return false;
+    for (std::size_t i = 0; i < got.size(); ++i)
+      if (!matches(got[i], want[i])) return false;
+    return true;
+  }
+  return got == want;
+}
+
+bool holds(const json& list, const json& want) {
+  if (!list.is_array()) return false;
+  for (const json& e : list) {
+    if (matches(e, want)) return true;
+    for (const char* key : {"text", "call"})
+      if (e.is_object() && e.contains(key) && e[key] == want) return true;
+  }
+  return false;
+}
+
+struct Session {
+  std::vector<std::string> commands;
+  // Expectations by the index of the command whose answer they read.
+  std::vector<std::pair<std::size_t, std::string>> expects;
+  bool ends = false;
+};
+
+std::vector<Session> readScript(const std::string& file) {
+  std::ifstream in(file);
+  EXPECT_TRUE(in) << file;
+  std::vector<Session> sessions(1);
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line == "@launch") {
+      sessions.emplace_back();
+    } else if (line == "@ends") {
+      sessions.back().ends = true;
+    } else if (line.rfind("expect ", 0) == 0) {
+      EXPECT_FALSE(sessions.back().commands.empty()) << line;
+      sessions.back().expects.emplace_back(sessions.back().commands.size() - 1, line.substr(7));
+    } else {
+      sessions.back().commands.push_back(line);
+    }
+  }
+  return sessions;
+}
+
+void check(const json& answer, const std::string& expectation, const std::string& where) {
+  std::istringstream in(expectation);
+  std::string pointer, op, rest;
+  in >> pointer >> op;
+  std::getline(in, rest);
+  const json want = json::parse(rest);
+  const json::json_pointer p(pointer);
+  ASSERT_TRUE(answer.contains(p)) << where << ": no " << pointer << " in " << answer.dump();
+  const json& got = answer.at(p);
+  if (op == "=")
+    EXPECT_TRUE(matches(got, want)) << where << ": " << pointer << " is " << got.dump();
+  else if (op == "has")
+    EXPECT_TRUE(holds(got, want)) << where << ": " << pointer << " is " << got.dump();
+  else if (op == "lacks")
+    EXPECT_FALSE(holds(got, want)) << where << ": " << pointer << " is " << got.dump();
+  else
+    ADD_FAILURE() << where << ": unknown check " << op;
+}
+
+void runScript(const std::string& name) {
+  const std::string file = std::string(PW_SOURCE_DIR) + "/tests/scripts/" + name;
+  const auto data = pwtest::freshDir("pw-menu-data");
+  const auto work = pwtest::freshDir("pw-menu-script");
+  int n = 0;
+  for (const Session& s : readScript(file)) {
+    const auto commands = work / ("session" + std::to_string(++n) + ".txt");
+    {
+      std::ofstream out(commands);
+      for (const std::string& c : s.commands) out << c << '\n';
+    }
+    const std::string run = std::string(PW_BINARY) + " --headless --seed 1 --data-dir " +
+                            data.string() + " --script " + commands.string() + " 2>/dev/null";
+    FILE* pipe = popen(run.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::vector<json> answers;
+    std::string line;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) {
+      if (c != '\n') {
+        line += static_cast<char>(c);
+        continue;
+      }
+      answers.push_back(json::parse(line, nullptr, false));
+      line.clear();
+    }
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << name;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << name << " session " << n;
+    if (s.ends) {
+      EXPECT_LT(answers.size(), s.commands.size()) << name << ": the game did not end";
+    }
+    for (const auto& [index, expectation] : s.expects) {
+      const std::string where = name + " session " + std::to_string(n) + " \"" + s.commands[index] +
+                                "\" expect " + expectation;
+      ASSERT_LT(index, answers.size()) << where << ": no answer";
+      check(answers[index], expectation, where);
+    }
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+  std::filesystem::remove_all(work, ec);
+}
+
+TEST(MenuScript, FreshInstallWaitsForAcceptance) {
+  runScript("menu_fresh_install.txt");
+}
+TEST(MenuScript, SecondLaunchSkipsThePopup) {
+  runScript("menu_second_launch.txt");
+}
+TEST(MenuScript, ReturnFromAStationKeepsMenuAndMusic) {
+  runScript("menu_return.txt");
+}
+TEST(MenuScript, ExitDialogQuitsCleanly) {
+  runScript("menu_exit_dialog.txt");
+}
+
+// The menu scene of the game, in process.
+struct MenuStage {
+  pwtest::Stage stage = pwtest::Stage::game();
+  pw::Engine& start(bool firstOfProcess, bool accepted) {
+    GameManager::Instance().b_IsFirstTime = !firstOfProcess;
+    pw::Engine& e = stage.start("");
+    if (accepted) e.prefs().setInt("FirstTimeGamePlay", 1);
+    e.loadSceneNow("Scene1");
+    return e;
+  }
+  s1& menu() const { return *stage.obj("MenuObj").behaviour<s1>(); }
+  float y(const std::string& name) const { return stage.obj(name).worldPosition().y; }
+};
+
+TEST(Menu, ButtonsStartHalfASecondAfterTheTitleHasLanded) {
+  MenuStage m;
+  pw::Engine& e = m.start(false, true);  // accepted: the menu comes in at once
+  const float titleY = 0.4158819f, buttonStart = m.y("play");
+  double landed = -1, moved = -1;
+  for (int i = 0; i < 240 && moved < 0; ++i) {
+    e.step(1.0 / 60);
+    if (landed < 0 && std::abs(m.y("name") - titleY) < 1e-4) landed = e.clock().gameTime;
+    if (moved < 0 && m.y("play") != buttonStart) moved = e.clock().gameTime;
+  }
+  EXPECT_NEAR(landed, 1.0, 1.5 / 60);
+  EXPECT_NEAR(moved - landed, 0.5, 1.5 / 60);
+  m.stage.run(1.5);
+  for (auto [button, x, y] :
+       {std::tuple{"play", 0.1634129f, -1.431252f}, std::tuple{"privacy", -1.32171f, -2.407645f},
+        std::tuple{"rateus", -3.189707f, -2.400357f}}) {
+    const pw::Vec3 p = m.stage.obj(button).worldPosition();
+    EXPECT_NEAR(p.x, x, 1e-4) << button;
+    EXPECT_NEAR(p.y, y, 1e-4) << button;
+    EXPECT_NE(m.stage.obj(button).behaviour<jellyeffect>(), nullptr) << button;
+  }
+  EXPECT_NE(m.stage.obj("name").behaviour<ButtonEffect>(), nullptr);
+}
+
+TEST(Menu, EachRunOfTheMenuObjectsAddsOneMoreEffectCopy) {
+  MenuStage m;
+  m.start(false, true);
+  m.stage.run(3);
+  m.menu().btn();
+  m.menu().btneffect();
+  auto copies = [&](const std::string& name, std::string_view cls) {
+    int n = 0;
+    for (auto& b : m.stage.obj(name).behaviours()) n += !b->removed() && b->className() == cls;
+    return n;
+  };
+  EXPECT_EQ(copies("name", "ButtonEffect"), 2);
+  for (const char* button : {"play", "privacy", "rateus"})
+    EXPECT_EQ(copies(button, "jellyeffect"), 2) << button;
+}
+
+TEST(Menu, StartSetsTheScreenAndFirstStartOnADeviceWaits) {
+  MenuStage m;
+  pw::Engine& e = m.start(true, false);
+  EXPECT_FALSE(e.device().multiTouch);
+  EXPECT_TRUE(e.device().neverSleep);
+  EXPECT_FALSE(e.device().fullScreen);
+  EXPECT_TRUE(m.stage.obj("privacyPopup").activeSelf());
+  EXPECT_TRUE(e.localAds()->take().empty());
+  EXPECT_TRUE(m.stage.obj("bgsound").audioPlaying());
+  m.stage.run(2);  // the logo still plays; nothing brings the title in yet
+  EXPECT_EQ(e.tweens().runningCount(m.stage.obj("name").id()), 0);
+  e.device().orientation = pw::Orientation::portrait;
+  m.stage.run(1.0 / 60);
+  EXPECT_EQ(e.device().orientation, pw::Orientation::landscapeLeft);
+}
+
+TEST(Menu, PrivacyButtonHidesTheBannerAndAcceptingShowsItAgain) {
+  MenuStage m;
+  pw::Engine& e = m.start(false, true);
+  m.stage.run(3);
+  e.localAds()->take();
+  e.call(m.stage.obj("MenuObj").id(), "pp");
+  EXPECT_TRUE(m.stage.obj("privacyPopup").activeSelf());
+  e.call(m.stage.obj("ConsentObj").id(), "PrivacyOkay");
+  EXPECT_FALSE(m.stage.obj("privacyPopup").activeSelf());
+  std::vector<std::string> calls;
+  for (auto& c : e.localAds()->take()) calls.push_back(c.call);
+  EXPECT_EQ(calls, (std::vector<std::string>{"hide-banner", "initialise", "show-banner"}));
+}
+
+TEST(Menu, RateUsOpensTheStorePageWithTheEncodedPackageName) {
+  MenuStage m;
+  pw::Engine& e = m.start(false, true);
+  for (auto [package, url] :
+       {std::pair{"org.pedalworks.game",
+                  "https://play.google.com/store/apps/details?id=org.pedalworks.game"},
+        std::pair{"a b&c=d", "https://play.google.com/store/apps/details?id=a%20b%26c%3Dd"},
+        std::pair{"", "https://play.google.com/store/apps/details?id="}}) {
+    m.menu().packageName = package;
+    e.call(m.stage.obj("MenuObj").id(), "rateus");
+    ASSERT_FALSE(e.device().openedUrls().empty());
+    EXPECT_EQ(e.device().openedUrls().back(), url);
+  }
+}
+
+TEST(MusicKeeper, OneMusicObjectSurvivesAndADestroyedKeeperLeavesNoTrace) {
+  MenuStage m;
+  pw::Engine& e = m.start(false, true);
+  pw::SceneObject* first = &m.stage.obj("bgsound");
+  EXPECT_TRUE(first->kept());
+  EXPECT_EQ(BgSoundController::Instance(), first->behaviour<BgSoundController>());
+  e.loadSceneNow("Scene1");
+  int musics = 0;
+  for (pw::ObjectId id : e.world().order()) musics += e.get(id)->name() == "bgsound";
+  EXPECT_EQ(musics, 1);
+  EXPECT_EQ(&m.stage.obj("bgsound"), first);
+  EXPECT_EQ(first->audio->playCount, 1) << "the music is not restarted";
+
+  first->destroy();
+  m.stage.run(1.0 / 60);
+  EXPECT_EQ(BgSoundController::Instance(), nullptr);
+  e.loadSceneNow("Scene1");
+  EXPECT_TRUE(m.stage.obj("bgsound").kept());
+  EXPECT_TRUE(m.stage.obj("bgsound").audioPlaying());
+}
+
+}  // namespace
