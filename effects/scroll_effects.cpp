@@ -15,12 +15,14 @@ const pw::Field* ScrollScript::findField(std::string_view n) const {
 void ScrollScript::update() {
   pw::SceneObject* o = self();
   const float dt = static_cast<float>(engine().clock().frameTime);
-  // Along the object's own axes: turn the step by its z angle.
-  const float r = o->localRotation.z * pw::kDegToRad;
+  // Along the object's own axes, in world units: turned by its world angle, not scaled by
+  // its parents.
+  const float r = o->worldRotation().z * pw::kDegToRad;
   const float dx = speed.x * direction.x * dt;
   const float dy = speed.y * direction.y * dt;
-  o->localPosition.x += dx * std::cos(r) - dy * std::sin(r);
-  o->localPosition.y += dx * std::sin(r) + dy * std::cos(r);
+  const pw::Vec3 p = o->worldPosition();
+  o->setWorldPosition(
+      {p.x + dx * std::cos(r) - dy * std::sin(r), p.y + dx * std::sin(r) + dy * std::cos(r), p.z});
 }
 
 const pw::Field* bgScrollling::findField(std::string_view n) const {
@@ -44,7 +46,8 @@ void bgScrollling::start() {
 
 void bgScrollling::update() {
   const double v = engine().clock().gameTime * speed;
-  const float x = static_cast<float>(v - std::floor(v));  // wraps into [0, 1)
+  float x = static_cast<float>(v - std::floor(v));
+  if (x >= 1) x = 0;  // a value just below a whole number rounds up to 1 as a float
   std::ostringstream line;
   line << "X1 :" << x;
   engine().writeLog(line.str());
