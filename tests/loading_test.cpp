@@ -79,7 +79,10 @@ TEST(SceneChain, EveryLeavingButtonWalksTheChainAndTheBicycleTravelsAlone) {
     ASSERT_NE(ctrl, nullptr) << e.sceneName();
     e.call(ctrl->id(), "btndown");
     e.call(ctrl->id(), member);
-    for (int i = 0; i < 400 && e.sceneName() != expected; ++i) e.step(1.0 / 60);
+    for (int i = 0; i < 400 && e.sceneName() != expected; ++i) {
+      e.step(1.0 / 60);
+      ASSERT_FALSE(e.fatalError()) << *e.fatalError();
+    }
     ASSERT_EQ(e.sceneName(), expected);
   };
   leaveBy("next", "Scene10");
