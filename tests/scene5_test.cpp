@@ -1,0 +1,78 @@
+// Taking the parts out: the whole station played through the executable; the class-wide
+// count on a revisit; a missing target.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+#include "station_script.h"
+#include "stations/s5.h"
+
+TEST(Scene5, PlaysFromArrivalToTheNextStation) {
+  pwtest::playScript("scene5.txt", "Scene5");
+}
+
+namespace {
+
+struct PartsTest : ::testing::Test {
+  pw::BehaviourRegistry registry = pedalworks::gameBehaviours();
+  std::filesystem::path data = pwtest::freshDir("pw-scene5");
+  std::unique_ptr<pw::Engine> e;
+
+  void SetUp() override {
+    e = std::make_unique<pw::Engine>(pw::EngineConfig{.sceneRoot = PW_SOURCE_DIR "/scenes",
+                                                      .dataDir = data,
+                                                      .seed = 3,
+                                                      .sceneList = pedalworks::sceneList()},
+                                     registry);
+    e->log().setKeep(true);
+  }
+  void TearDown() override {
+    e.reset();
+    std::filesystem::remove_all(data);
+  }
+  void run(double seconds) {
+    for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) e->step(1.0 / 60);
+  }
+  void pointer(pw::Vec3 p, bool down) {
+    e->input().pointer = {p.x, p.y};
+    e->input().pointerDown = down;
+    run(1.0 / 60);
+  }
+  // Taps the form, waits for the part to jump out, and pulls it to the rack's middle.
+  void placeOnePart(pw::Vec3 to = {1.7f, -0.7f, 0}) {
+    run(1.5);
+    pointer(e->find("obj")->worldPosition(), true);
+    pointer(e->find("obj")->worldPosition(), false);
+    run(1.2);
+    pointer(e->find("item")->worldPosition(), true);
+    pointer(to, true);
+    pointer(to, true);
+    pointer(to, false);
+  }
+  std::vector<std::string> logLines() {
+    std::vector<std::string> out;
+    for (auto& l : e->log().take()) out.push_back(l.text);
+    return out;
+  }
+};
+
+TEST_F(PartsTest, ARevisitCountsFromZeroAgain) {
+  s5::counter = 3;  // as a finished visit leaves it
+  e->loadSceneNow("Scene5");
+  EXPECT_EQ(s5::counter, 0);
+  placeOnePart();
+  EXPECT_EQ(logLines(), (std::vector<std::string>{"counter1"}));
+  EXPECT_EQ(e->find("itemhint1")->sprite->tint.a, 1);
+}
+
+TEST_F(PartsTest, WithoutItsTargetThePartNeverDrops) {
+  e->loadSceneNow("Scene5");
+  e->find("itemhint2")->setName("elsewhere");
+  placeOnePart();
+  EXPECT_EQ(s5::counter, 0);
+  EXPECT_TRUE(logLines().empty());
+  pw::SceneObject* item = e->find("item");
+  EXPECT_EQ(item->parent()->name(), "Scene5");
+  EXPECT_NEAR(item->localPosition.y, 0.3795f, 1e-3);  // back where it became draggable
+}
+
+}  // namespace

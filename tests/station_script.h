@@ -1,0 +1,135 @@
+#pragma once
+// Plays a control-protocol script through the real executable and checks the answers
+// against the expectations written under each command:
+//   find container
+//   #? /order = 16                  the value at that JSON pointer equals (numbers to 1e-3)
+//   #? /behaviours has "dg"         an array holds the value (log lines match by text)
+//   #? /behaviours lacks "dg"
+//   #? /tint/3 < 0.5                numeric comparisons: < and >
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+
+namespace pwtest {
+
+struct ScriptStep {
+  int line = 0;
+  std::string command;
+  std::vector<std::string> checks;
+};
+
+inline std::vector<ScriptStep> readScript(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<ScriptStep> steps;
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++n;
+    if (line.rfind("#?", 0) == 0) {
+      if (!steps.empty()) steps.back().checks.push_back(line.substr(2));
+    } else if (!line.empty() && line[0] != '#') {
+      steps.push_back({n, line, {}});
+    }
+  }
+  return steps;
+}
+
+inline bool sameJson(const nlohmann::json& a, const nlohmann::json& b) {
+  if (a.is_number() && b.is_number()) return std::abs(a.get<double>() - b.get<double>()) <= 1e-3;
+  if (a.is_array() && b.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!sameJson(a[i], b[i])) return false;
+    return true;
+  }
+  return a == b;
+}
+
+// Empty when the check holds, else what went wrong.
+inline std::string check(const nlohmann::json& answer, const std::string& text) {
+  using nlohmann::json;
+  std::istringstream in(text);
+  std::string pointer, op;
+  in >> pointer >> op;
+  std::string rest;
+  std::getline(in, rest);
+  json want;
+  try {
+    want = json::parse(rest);
+  } catch (const json::exception&) {
+    return "cannot read the expected value in \"" + text + "\"";
+  }
+  json got;
+  try {
+    got = answer.at(json::json_pointer(pointer));
+  } catch (const json::exception&) {
+    return "no " + pointer + " in " + answer.dump();
+  }
+  auto holds = [&] {
+    for (const json& e : got)
+      if (sameJson(e, want) || (e.is_object() && e.contains("text") && e["text"] == want))
+        return true;
+    return false;
+  };
+  bool ok = false;
+  if (op == "=")
+    ok = sameJson(got, want);
+  else if (op == "has")
+    ok = got.is_array() && holds();
+  else if (op == "lacks")
+    ok = got.is_array() && !holds();
+  else if (op == "<")
+    ok = got.is_number() && got.get<double>() < want.get<double>();
+  else if (op == ">")
+    ok = got.is_number() && got.get<double>() > want.get<double>();
+  else
+    return "unknown check " + op;
+  return ok ? "" : pointer + " is " + got.dump() + ", expected " + op + " " + want.dump();
+}
+
+// Runs the script headless from the given scene on fresh settings; every failed check is
+// reported with its line.
+inline void playScript(const std::string& scriptName, const std::string& scene) {
+  const std::filesystem::path script =
+      std::filesystem::path(PW_SOURCE_DIR) / "tests" / "scripts" / scriptName;
+  const std::vector<ScriptStep> steps = readScript(script);
+  ASSERT_FALSE(steps.empty()) << script;
+  const std::filesystem::path data = freshDir("pw-script");
+  const std::string cmd = std::string(PW_BINARY) + " --headless --seed 5 --scene " + scene +
+                          " --data-dir " + data.string() + " --script " + script.string();
+  FILE* out = popen(cmd.c_str(), "r");
+  ASSERT_NE(out, nullptr);
+  std::vector<std::string> answers;
+  std::string current;
+  for (int c; (c = std::fgetc(out)) != EOF;) {
+    if (c != '\n') {
+      current.push_back(static_cast<char>(c));
+    } else {
+      answers.push_back(current);
+      current.clear();
+    }
+  }
+  EXPECT_EQ(pclose(out), 0);
+  std::filesystem::remove_all(data);
+  ASSERT_EQ(answers.size(), steps.size()) << "every command answers exactly once";
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const nlohmann::json answer = nlohmann::json::parse(answers[i], nullptr, false);
+    ASSERT_FALSE(answer.is_discarded()) << answers[i];
+    EXPECT_FALSE(answer.contains("error"))
+        << scriptName << ":" << steps[i].line << " " << steps[i].command << ": " << answers[i];
+    for (const std::string& c : steps[i].checks) {
+      const std::string failure = check(answer, c);
+      EXPECT_EQ(failure, "") << scriptName << ":" << steps[i].line << " " << steps[i].command;
+    }
+  }
+}
+
+}  // namespace pwtest
