@@ -1,0 +1,35 @@
+#pragma once
+// Every sound recipe of a folder by clip name (file name without .txt). Loading only
+// parses, so knowing clip lengths is cheap; rendering is left to whoever plays them.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "synth.h"
+
+namespace pw {
+
+class SoundBank {
+ public:
+  SoundBank() = default;
+  // A recipe that does not parse warns once and stays a silent clip.
+  explicit SoundBank(const std::filesystem::path& folder);
+
+  // Null for a clip that has no recipe (one warning per clip name, none for "").
+  const Recipe* recipe(const std::string& clip) const;
+  // Seconds; 0 for a clip that has no recipe.
+  double length(const std::string& clip) const;
+  std::vector<std::string> names() const;
+  const std::vector<std::string>& errors() const { return errors_; }
+
+ private:
+  std::map<std::string, Recipe> recipes_;
+  std::vector<std::string> errors_;
+};
+
+// Clip lengths from the recipes of a folder, for Engine::clipLength in runs without sound.
+std::function<double(const std::string&)> clipLengths(const std::filesystem::path& folder);
+
+}  // namespace pw
