@@ -112,18 +112,46 @@ void Painter::drawItem(const Engine& engine, const DrawList& list, const DrawIte
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
+// Pictures that are only moved, scaled, turned or mirrored go through SDL's copy, which
+// every renderer samples exactly; a sheared one (a turned child of an unevenly scaled
+// parent) falls back to two textured triangles.
 void Painter::drawQuad(SDL_Texture* texture, const std::array<Vec2, 4>& q, const Color& tint,
                        float u0, float v0, float u1, float v1) {
   const SDL_Color c = sdlColor(tint);
-  if (c.a == 0) return;
-  const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    const Vec2 s = view_.toScreen(q[i]);
-    v[i] = {{s.x, s.y}, c, {uv[i][0], uv[i][1]}};
+  if (c.a == 0 || !texture) return;
+  Vec2 s[4];
+  for (int i = 0; i < 4; ++i) s[i] = view_.toScreen(q[i]);
+  const Vec2 ex{s[1].x - s[0].x, s[1].y - s[0].y}, ey{s[3].x - s[0].x, s[3].y - s[0].y};
+  const float w = std::hypot(ex.x, ex.y), h = std::hypot(ey.x, ey.y);
+  if (w < 1e-3f || h < 1e-3f) return;
+  const Vec2 up{ex.y / w * h, -ex.x / w * h};  // the picture's top, unmirrored
+  const float tolerance = 0.01f * std::max(w, h) + 0.05f;
+  const bool upright = std::hypot(ey.x - up.x, ey.y - up.y) < tolerance;
+  const bool flipped = std::hypot(ey.x + up.x, ey.y + up.y) < tolerance;
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  if (upright || flipped) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)),
+                       static_cast<int>(std::lround(v0 * th)),
+                       std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
+                       std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
+    const Vec2 mid{(s[0].x + s[2].x) / 2, (s[0].y + s[2].y) / 2};
+    const SDL_FRect dst{mid.x - w / 2, mid.y - h / 2, w, h};
+    const double angle = std::atan2(ex.y, ex.x) / kDegToRad;
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
+                      flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  } else {
+    const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    SDL_Vertex v[4];
+    const SDL_Color white{255, 255, 255, 255};
+    for (int i = 0; i < 4; ++i) v[i] = {{s[i].x, s[i].y}, white, {uv[i][0], uv[i][1]}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
   }
-  static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void Painter::drawSprite(const Engine& engine, const SceneObject& o) {

@@ -1,0 +1,204 @@
+// Drawing a small test scene: the order things are drawn in, the manifests the sprites
+// come from, and a headless screenshot whose pixels show each object where it belongs.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "fixture.h"
+#include "platform/scene_data_error.h"
+#include "platform/sdl/draw_list.h"
+
+namespace {
+
+const std::filesystem::path kTestScenes =
+    std::filesystem::path(PW_SOURCE_DIR) / "tests/data/render";
+
+std::vector<std::string> drawnNames(const pw::Engine& e) {
+  std::vector<std::string> names;
+  for (const auto& item : pw::sdl::buildDrawList(e, {}).items) names.push_back(item.object->name());
+  return names;
+}
+
+TEST(RenderOrder, SortingOrderThenFartherFirstThenSceneOrder) {
+  pwtest::Stage stage(kTestScenes);
+  pw::Engine& e = stage.start("Test");
+  const std::vector<std::string> expected{"backdrop", "under",  "over",   "far",
+                                          "near",     "first",  "second", "halves",
+                                          "masked",   "turned", "missing"};
+  EXPECT_EQ(drawnNames(e), expected);
+
+  const auto list = pw::sdl::buildDrawList(e, {});
+  ASSERT_EQ(list.masks.size(), 1u);
+  EXPECT_EQ(list.masks[0].group, "m");
+  EXPECT_FALSE(list.masks[0].reveal);
+  EXPECT_NEAR(list.masks[0].rect.left, 3.0f, 1e-4);
+  EXPECT_NEAR(list.masks[0].rect.top, -0.5f, 1e-4);
+
+  // Moving an object nearer or raising its order changes its place; activity and the
+  // parents' activity decide whether it is drawn at all.
+  stage.obj("far").localPosition.z = -1;
+  stage.obj("first").sprite->sortingOrder = 100;
+  stage.obj("hidden").setActive(true);
+  stage.obj("mirror").setActive(false);
+  const std::vector<std::string> after{"backdrop", "under",  "over",    "near",   "far",  "second",
+                                       "masked",   "turned", "missing", "hidden", "first"};
+  EXPECT_EQ(drawnNames(e), after);
+}
+
+TEST(RenderOrder, ParticlesSortAmongSpritesByTheirOrder) {
+  pwtest::Stage stage(kTestScenes);
+  pw::Engine& e = stage.start("Test");
+  std::vector<pw::Particle> particles(2);
+  particles[0].sortingOrder = 2;  // with "over", after it: no emitter is drawn last
+  particles[1].sortingOrder = -200;
+  particles[1].emitter = stage.obj("under").id();
+  const auto list = pw::sdl::buildDrawList(e, particles);
+  ASSERT_GE(list.items.size(), 5u);
+  EXPECT_EQ(list.items[0].particle, &particles[1]);
+  EXPECT_EQ(list.items[1].object->name(), "backdrop");
+  EXPECT_EQ(list.items[3].object->name(), "over");
+  EXPECT_EQ(list.items[4].particle, &particles[0]);
+}
+
+TEST(RenderManifest, BrokenManifestsNameTheFileAndThePlace) {
+  struct Case {
+    const char* text;
+    const char* place;
+  };
+  const Case cases[] = {
+      {R"({"sprites": [{"name": "a", "id": 1}, {"name": "b", "id": 1}]})", "/sprites/1/id"},
+      {R"({"sprites": [{"name": "a", "id": 1}, {"name": "a", "id": 2}]})", "/sprites/1/name"},
+      {R"({"sprites": [{"id": 1}]})", "/sprites/0"},
+      {R"({"sprites": [{"name": "a"}]})", "/sprites/0/id"},
+      {R"({"sprites": [{"name": "a", "id": 1, "size": [0, 1]}]})", "/sprites/0/size"},
+      {R"({"sprites": [{"name": "a", "id": 1, "pivot": [0.5]}]})", "/sprites/0/pivot"},
+      {R"({"sprites": [{"name": "a", "id": 1, "file": "../../x.svg"}]})", "/sprites/0/file"},
+      {R"({"sprites": {}})", "/sprites"},
+      {R"({"sprites": [)", "byte"},
+  };
+  const auto dir = pwtest::freshDir("pw-manifest");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto file = dir / "manifest.json";
+    std::ofstream(file) << c.text;
+    pw::SpriteCatalog catalog;
+    try {
+      catalog.loadCollection(file);
+      ADD_FAILURE() << "loaded";
+    } catch (const pw::SceneDataError& e) {
+      EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.place), std::string::npos) << e.what();
+    }
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// Every sprite of the game has its picture, and the picture's shape is the sprite's.
+TEST(RenderManifest, EveryGameSpriteHasAnSvgOfItsOwnShape) {
+  pw::SpriteCatalog catalog;
+  catalog.loadAll(std::filesystem::path(PW_SOURCE_DIR) / "scenes/sprites");
+  ASSERT_NE(catalog.collection("common"), nullptr);
+  ASSERT_NE(catalog.collection("backgrounds"), nullptr);
+  const std::regex viewBox(
+      R"re(viewBox="\s*[-\d.]+[\s,]+[-\d.]+[\s,]+([\d.]+)[\s,]+([\d.]+)\s*")re");
+  for (const auto& [name, c] : catalog.all())
+    for (const pw::SpriteInfo& s : c.sprites) {
+      SCOPED_TRACE(name + "/" + s.name);
+      std::ifstream in(c.folder / s.file);
+      ASSERT_TRUE(in) << "no file " << s.file;
+      std::stringstream text;
+      text << in.rdbuf();
+      std::smatch m;
+      const std::string svg = text.str();
+      ASSERT_TRUE(std::regex_search(svg, m, viewBox)) << "no viewBox";
+      const double aspect = std::stod(m[1]) / std::stod(m[2]);
+      EXPECT_NEAR(aspect, s.size.x / s.size.y, 0.02 * aspect);
+    }
+  for (int n = 1; n <= 13; ++n)
+    EXPECT_NE(catalog.sprite("backgrounds", "bg_scene" + std::to_string(n)), nullptr) << n;
+  EXPECT_NE(catalog.sprite("backgrounds", "bg_loading"), nullptr);
+}
+
+struct Pixels {
+  SDL_Surface* surface = nullptr;
+  explicit Pixels(const std::string& file) {
+    if (SDL_Surface* s = IMG_Load(file.c_str())) {
+      surface = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(s);
+    }
+  }
+  ~Pixels() { SDL_FreeSurface(surface); }
+  SDL_Color at(int x, int y) const {
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4;
+    return {row[0], row[1], row[2], row[3]};
+  }
+};
+
+bool near(SDL_Color c, int r, int g, int b) {
+  return std::abs(c.r - r) < 40 && std::abs(c.g - g) < 40 && std::abs(c.b - b) < 40;
+}
+
+// 1280 x 720 shows 120 pixels per unit around the origin.
+int sx(float x) {
+  return static_cast<int>(640 + 120 * x);
+}
+int sy(float y) {
+  return static_cast<int>(360 - 120 * y);
+}
+
+TEST(RenderScreenshot, HeadlessShotShowsEveryObjectWhereItBelongs) {
+  const auto dir = pwtest::freshDir("pw-shot");
+  const auto script = dir / "shot.txt", png = dir / "test.png";
+  std::ofstream(script) << "step 0.1\nshot " << png.string() << "\nquit\n";
+  const std::string cmd = std::string(PW_BINARY) + " --headless --scenes " + kTestScenes.string() +
+                          " --scene Test --data-dir " + dir.string() + " --script " +
+                          script.string() + " > " + (dir / "out.txt").string() + " 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  Pixels p(png.string());
+  ASSERT_NE(p.surface, nullptr);
+  ASSERT_EQ(p.surface->w, 1280);
+  ASSERT_EQ(p.surface->h, 720);
+  struct Spot {
+    const char* what;
+    float x, y;
+    int r, g, b;
+  };
+  const Spot spots[] = {
+      {"higher order on top", -3, 1.5f, 0, 255, 0},
+      {"lower order around it", -3.4f, 1.5f, 255, 0, 0},
+      {"nearer on top", 0, 1.5f, 0, 0, 255},
+      {"farther around it", 0.4f, 1.5f, 0, 255, 0},
+      {"later in the scene on top", 3, 1.5f, 0, 0, 255},
+      {"earlier around it", 3.4f, 1.5f, 255, 0, 0},
+      {"a mirrored parent swaps the halves: left", -3.5f, -1.5f, 0, 0, 255},
+      {"a mirrored parent swaps the halves: right", -2.5f, -1.5f, 255, 0, 0},
+      {"outside the mask", 2.75f, -1.5f, 0, 0, 255},
+      {"inside the hiding mask", 3.25f, -1.5f, 255, 255, 255},
+      {"turned about its pivot: inside", -0.3f, -0.8f, 255, 0, 0},
+      {"turned about its pivot: outside", 0.3f, -1.4f, 255, 255, 255},
+      {"the backdrop fills the margins", -5.3f, 2.9f, 255, 255, 255},
+      {"the backdrop fills the margins", 5.3f, -2.9f, 255, 255, 255},
+  };
+  for (const Spot& s : spots) {
+    const SDL_Color c = p.at(sx(s.x), sy(s.y));
+    EXPECT_TRUE(near(c, s.r, s.g, s.b))
+        << s.what << ": " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  }
+  // An unknown sprite shows as a magenta checker.
+  int magenta = 0;
+  for (int y = sy(2.75f); y < sy(2.45f); ++y)
+    for (int x = sx(4.45f); x < sx(4.75f); ++x) magenta += near(p.at(x, y), 255, 0, 255);
+  EXPECT_GT(magenta, 100);
+  std::ifstream out(dir / "out.txt");
+  std::stringstream log;
+  log << out.rdbuf();
+  EXPECT_NE(log.str().find("unknown sprite \"nothing\""), std::string::npos) << log.str();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
