@@ -60,12 +60,12 @@ TEST(RenderView, RasterBucketsCoverThePictureAndComeInFewSizes) {
   for (float px = 1; px < 3000; px += 0.5f) {
     const int b = pw::sdl::rasterBucket(px);
     EXPECT_GE(b, px);
-    EXPECT_LE(b, std::max(4.0f, px * 1.4143f) + 1);
+    EXPECT_LE(b, std::max(4.0f, px * 1.1893f) + 1);
     EXPECT_GE(b, last);
     distinct += b != last;
     last = b;
   }
-  EXPECT_LE(distinct, 24);
+  EXPECT_LE(distinct, 44);
   EXPECT_EQ(pw::sdl::rasterBucket(100000), 4096);
   EXPECT_EQ(pw::sdl::rasterBucket(-5), 4);
 }

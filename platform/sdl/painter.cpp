@@ -49,6 +49,11 @@ std::array<Vec2, 4> coverMargins(std::array<Vec2, 4> q, const Transform2D& t, co
   return q;
 }
 
+bool offScreen(const std::array<Vec2, 4>& q, const View& view) {
+  const WorldRect b = bounds(q), v = view.visible();
+  return b.right < v.left || b.left > v.right || b.top < v.bottom || b.bottom > v.top;
+}
+
 PixelRect toPixels(const View& view, const WorldRect& r) {
   const Vec2 a = view.toScreen({r.left, r.top}), b = view.toScreen({r.right, r.bottom});
   const int x0 = static_cast<int>(std::floor(a.x)), y0 = static_cast<int>(std::floor(a.y));
@@ -164,6 +169,7 @@ void Painter::drawSprite(const Engine& engine, const SceneObject& o) {
     return drawQuad(sprites_.placeholder(), rectQuad(t, {1, 1}), white(s.tint.a));
   }
   const auto q = coverMargins(spriteQuad(t, *info), t, view_);
+  if (offScreen(q, view_)) return;  // waiting off-screen: not even rasterised
   const float pixels = std::max(distance(q[0], q[1]), distance(q[0], q[3])) * view_.pixelsPerUnit();
   SDL_Texture* tex = sprites_.picture(*c, *info, pixels);
   if (!tex) return drawQuad(sprites_.placeholder(), q, white(s.tint.a));
@@ -186,6 +192,7 @@ void Painter::drawMaterial(const Engine& engine, const SceneObject& o) {
     return drawQuad(sprites_.placeholder(), rectQuad(t, m.size), white(tint.a));
   }
   const auto whole = rectQuad(t, m.size);
+  if (offScreen(whole, view_)) return;
   const float pixels =
       std::max(distance(whole[0], whole[1]), distance(whole[0], whole[3])) * view_.pixelsPerUnit();
   SDL_Texture* tex = sprites_.picture(*c, *info, pixels);
@@ -283,6 +290,7 @@ void Painter::drawParticle(const Engine& engine, const Particle& p) {
   }
   const float k = p.size / std::max(info->size.x, info->size.y);
   const Vec2 size{info->size.x * k, info->size.y * k};
+  if (offScreen(rectQuad(t, size, info->pivot), view_)) return;
   SDL_Texture* tex = sprites_.picture(*c, *info, pixels);
   drawQuad(tex ? tex : sprites_.placeholder(), rectQuad(t, size, info->pivot), p.color);
 }

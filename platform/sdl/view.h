@@ -42,7 +42,7 @@ class View {
 };
 
 // The raster size to use for a picture that covers `pixels` on screen: rounded up to a
-// step of a half octave, so a sprite that is scaled a little (a tween, a resize) reuses
+// step of a quarter octave, so a sprite that is scaled a little (a tween, a resize) reuses
 // its picture instead of being rasterised again. Never below 4, capped at `cap`.
 int rasterBucket(float pixels, int cap = 4096);
 
