@@ -1,9 +1,12 @@
 #pragma once
-// Sound through SDL2_mixer. Every clip is made at start-up by the synthesiser from its
-// recipe under scenes/sounds; with no audio device the game runs silent after one warning.
+// Sound through SDL2_mixer. Every clip is made by the synthesiser from its recipe under
+// scenes/sounds, on a background thread started when the device opens, so start-up does
+// not wait for it; with no audio device the game runs silent after one warning.
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "platform/object_id.h"
 
 namespace pw {
 class Engine;
@@ -15,12 +18,21 @@ class AudioOut {
  public:
   AudioOut();
   ~AudioOut();
-  // Opens the device and makes every clip; false (after one warning) when there is none.
+  AudioOut(const AudioOut&) = delete;
+  AudioOut& operator=(const AudioOut&) = delete;
+
+  // Opens the device and starts making every clip; false (after one warning) when there is
+  // no device. Clip lengths are known either way.
   bool open(const std::filesystem::path& soundRoot);
-  // Plays, stops and one-shots what the scene's audio sources asked for this frame, and
-  // keeps the music object's loop going across scene changes.
+  // Call after Engine::step: takes what the scene's audio sources asked for in that step
+  // (plays, stops, one-shots) and clears their requests. Each source plays on a channel of its own
+  // for as long as its object lives, so a kept object's music runs on across scene changes; when
+  // the object goes, its loop stops.
   void sync(Engine& engine);
+  // Seconds; 0 for a clip without a recipe.
   double clipLength(const std::string& clip) const;
+  // Whether the source's own clip (not its one-shots) is sounding.
+  bool playing(ObjectId source) const;
 
  private:
   struct Impl;

@@ -1,0 +1,129 @@
+// Playback through SDL2_mixer on SDL's dummy audio driver: what plays where, and for how
+// long, without a sound card.
+#ifdef PW_HAVE_SDL
+#include "platform/sdl/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+#include "fixture.h"
+
+namespace {
+
+const std::filesystem::path kSounds = std::filesystem::path(PW_SOURCE_DIR) / "scenes" / "sounds";
+
+class Playback : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    stage.write("A.json", R"({"scene": "A", "objects": [
+      {"name": "bgsound", "audio": {"clip": "music", "loop": true}},
+      {"name": "frezesound", "audio": {"clip": "hiss", "loop": true}},
+      {"name": "btnsound", "audio": {"clip": "click"}}]})");
+    stage.write("B.json", R"({"scene": "B", "objects": [{"name": "other"}]})");
+    stage.start("A");
+    ASSERT_TRUE(audio.open(kSounds));
+    engine().clipLength = [this](const std::string& c) { return audio.clipLength(c); };
+  }
+  pw::Engine& engine() { return *stage.engine; }
+  // What the scene asked for since the last step, the way the window loop hands it over.
+  void hear() { audio.sync(engine()); }
+  void frame() {
+    engine().step(1.0 / 60);
+    audio.sync(engine());
+  }
+  // Real time passes on the device; a few seconds at most, then the check fails.
+  bool within(const std::function<bool()>& done) {
+    for (int i = 0; i < 600; ++i) {
+      audio.sync(engine());
+      if (done()) return true;
+      SDL_Delay(5);
+    }
+    return false;
+  }
+
+  pwtest::Stage stage;
+  pw::sdl::AudioOut audio;
+};
+
+TEST_F(Playback, SourcesPlayStopAndEndOnTheirOwnChannels) {
+  pw::SceneObject& music = stage.obj("bgsound");
+  pw::SceneObject& click = stage.obj("btnsound");
+  music.playAudio();
+  click.playAudio();
+  hear();
+  EXPECT_TRUE(audio.playing(music.id()));
+  EXPECT_TRUE(audio.playing(click.id()));
+  EXPECT_TRUE(within([&] { return !audio.playing(click.id()); })) << "the click never ended";
+  EXPECT_TRUE(audio.playing(music.id())) << "the loop ended";
+
+  frame();
+  click.playAudio();  // from the start again, on the same channel
+  hear();
+  EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 2; }));
+
+  music.stopAudio();
+  hear();
+  EXPECT_FALSE(audio.playing(music.id()));
+  EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 0; }));
+}
+
+TEST_F(Playback, OneShotsOverlapWhatTheSourcePlays) {
+  pw::SceneObject& music = stage.obj("bgsound");
+  music.playAudio();
+  music.playAudioOnce("fix1");
+  hear();
+  frame();
+  music.playAudioOnce("fix2");
+  hear();
+  EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 3; })) << Mix_Playing(-1);
+  EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 1; })) << "the one-shots never ended";
+  EXPECT_TRUE(audio.playing(music.id()));
+}
+
+TEST_F(Playback, KeptMusicPlaysOnAcrossScenesWhileOtherLoopsStop) {
+  pw::SceneObject& music = stage.obj("bgsound");
+  const pw::ObjectId musicId = music.id(), hiss = stage.obj("frezesound").id();
+  music.keepAcrossLoads();
+  music.playAudio();
+  stage.obj("frezesound").playAudio();
+  hear();
+  EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 2; }));
+
+  engine().loadScene("B");
+  frame();
+  ASSERT_EQ(engine().sceneName(), "B");
+  EXPECT_TRUE(audio.playing(musicId));
+  EXPECT_FALSE(audio.playing(hiss));
+  EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 1; }));
+  for (int i = 0; i < 30; ++i) frame();
+  EXPECT_TRUE(audio.playing(musicId)) << "the music restarted or stopped";
+}
+
+TEST_F(Playback, UnknownClipIsSilent) {
+  pw::SceneObject& click = stage.obj("btnsound");
+  click.audio->clip = "no-such-clip";
+  click.playAudio();
+  click.playAudioOnce("nor-this");
+  hear();
+  EXPECT_TRUE(within([&] { return !audio.playing(click.id()); }));
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(audio.clipLength("no-such-clip"), 0);
+}
+
+TEST(PlaybackWithoutDevice, RunsSilentButKnowsClipLengths) {
+  if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio already open in this process";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  pw::sdl::AudioOut audio;
+  EXPECT_FALSE(audio.open(kSounds));
+  EXPECT_GT(audio.clipLength("music"), 8);
+  EXPECT_FALSE(audio.playing(pw::ObjectId{1, 1}));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+}  // namespace
+#endif
