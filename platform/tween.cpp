@@ -18,6 +18,7 @@ void TweenService::start(const TweenRequest& r) {
   Tween t;
   t.req = r;
   t.delayLeft = r.delaySeconds;
+  t.requestedFrame = engine_.clock().frame;
   tweens_.push_back(std::move(t));
   ++perObject_[r.object];
 }
@@ -113,8 +114,8 @@ void TweenService::apply(Tween& t, SceneObject* o, float f) {
 }
 
 void TweenService::advance(double dt) {
-  // Index loop: completions may start tweens, which append; those begin at once but first
-  // move on the next frame.
+  // Index loop: completions may start tweens, which append; those begin at once, taking
+  // their start values, and first move on the next frame.
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
     if (tweens_[i].dead) continue;
     SceneObject* o = engine_.world().get(tweens_[i].req.object);
@@ -125,8 +126,10 @@ void TweenService::advance(double dt) {
     if (tweens_[i].paused || !o->activeInHierarchy()) continue;
     double step = dt;
     if (!tweens_[i].begun) {
-      tweens_[i].delayLeft -= dt;
-      if (tweens_[i].delayLeft > 1e-9) continue;
+      // A request counts time from the frame after it was made: at time t + T it has
+      // run for T.
+      if (tweens_[i].requestedFrame != engine_.clock().frame) tweens_[i].delayLeft -= dt;
+      if (tweens_[i].delayLeft > 1e-5) continue;  // float delays, as above
       step = tweens_[i].delayLeft < 0 ? -tweens_[i].delayLeft : 0;  // leftover of the frame
       if (!begin(i)) {
         tweens_[i].dead = true;
@@ -136,7 +139,9 @@ void TweenService::advance(double dt) {
     tweens_[i].elapsed += step;
     for (int legs = 0; !tweens_[i].dead; ++legs) {
       Tween& t = tweens_[i];
-      if (t.elapsed + 1e-9 < t.duration) {
+      // Times come in as floats (0.8f is 0.800000012): a leg ends within a whisker of it.
+      const double slack = 1e-5 * std::max(1.0, t.duration);
+      if (t.elapsed + slack < t.duration) {
         apply(t, o, static_cast<float>(t.elapsed / t.duration));
         break;
       }

@@ -94,6 +94,7 @@ class TweenService {
     bool paused = false;
     bool reversed = false;
     double delayLeft = 0;
+    std::uint64_t requestedFrame = 0;  // the frame it was asked for counts no time of it
     double elapsed = 0;
     double duration = 0;
     Vec3 from, to;

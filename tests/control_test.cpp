@@ -70,8 +70,10 @@ TEST(ControlProtocol, AnswersEveryCommandWithOneLine) {
 
 TEST(ControlProtocol, PlayGoesThroughTheLoadingScreenToTheFirstStation) {
   auto data = pwtest::freshDir("pw-data");
-  GameRun r = runGame("--seed 1 --data-dir " + data.string() + " --scene Scene1",
-                  "prefs set FirstTimeGamePlay 1\nstep 6\nlog\ntap play\nstep 3\nscene\nlog\nquit\n");
+  runGame("--data-dir " + data.string(), "prefs set FirstTimeGamePlay 1\nquit\n");
+  // A second launch: no privacy popup in front of the play button.
+  GameRun r = runGame("--seed 1 --data-dir " + data.string(),
+                      "step 6\nstep 0\nlog\ntap play\nstep 3\nscene\nlog\nquit\n");
   ASSERT_GE(r.answers.size(), 7u);
   EXPECT_EQ(r.answers[5], (json{{"scene", "Scene2"}, {"index", 1}}));
   bool sawLoading = false;

@@ -42,7 +42,7 @@ struct DialogStage {
 TEST(ExitDialog, ATapAndAHeldKeyBringItInAlikeWithinAThirdOfASecond) {
   DialogStage tapped, held;
   std::vector<float> tapPath, heldPath;
-  for (int i = 0; i < 18; ++i) {
+  for (int i = 0; i <= 18; ++i) {  // the key's frame, then 0.3 s
     tapped.frame(i == 0);
     held.frame(true);
     tapPath.push_back(tapped.x());
