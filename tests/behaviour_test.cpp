@@ -42,9 +42,9 @@ class Probe final : public pw::Behaviour {
 };
 
 TEST(Behaviour, LifecycleRunsInOrderAndEndsWithTheObject) {
+  std::vector<std::string> log;  // outlives the engine, whose end still reports
   pwtest::Stage stage;
   pw::Engine& e = stage.start("");
-  std::vector<std::string> log;
   pw::SceneObject& o = e.create("o");
   auto probe = std::make_unique<Probe>();
   probe->out = &log;
@@ -62,9 +62,9 @@ TEST(Behaviour, LifecycleRunsInOrderAndEndsWithTheObject) {
 }
 
 TEST(Behaviour, SequencesWaitGameTimeFramesAndEachOther) {
+  std::vector<std::string> log;  // outlives the engine, whose end still reports
   pwtest::Stage stage;
   pw::Engine& e = stage.start("");
-  std::vector<std::string> log;
   pw::SceneObject& o = e.create("o");
   Probe* p = o.addBehaviour<Probe>();
   p->out = &log;
@@ -78,9 +78,9 @@ TEST(Behaviour, SequencesWaitGameTimeFramesAndEachOther) {
 }
 
 TEST(Behaviour, SequencesDieWithTheirOwner) {
+  std::vector<std::string> log;  // outlives the engine, whose end still reports
   pwtest::Stage stage;
   pw::Engine& e = stage.start("");
-  std::vector<std::string> log;
   pw::SceneObject& o = e.create("o");
   Probe* p = o.addBehaviour<Probe>();
   p->out = &log;
