@@ -23,11 +23,18 @@ struct Transform2D {  // world = M * local + t, with z carried apart
 };
 
 class SceneObject {
-  // First, so that the fields every frame reads sit together with the transform below.
+  // First, so that what every frame reads and writes shares one cache line.
   bool active_ = true;
   bool kept_ = false;
   bool pendingDestroy_ = false;
   ObjectId parent_;
+
+ public:
+  Vec3 localPosition;
+  Vec3 localScale{1, 1, 1};
+  Vec3 localRotation;  // Euler degrees, kept as set
+
+ private:
   Engine& engine_;
   ObjectId id_;
   std::uint64_t sceneOrder_ = 0;
@@ -55,10 +62,6 @@ class SceneObject {
   const std::vector<ObjectId>& children() const { return children_; }
   // Reparents; with keepWorld the object stays where it is on screen.
   void setParent(SceneObject* parent, bool keepWorld = true);
-
-  Vec3 localPosition;
-  Vec3 localScale{1, 1, 1};
-  Vec3 localRotation;  // Euler degrees, kept as set
 
   Transform2D worldTransform() const;
   Vec3 worldPosition() const;
