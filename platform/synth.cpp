@@ -1,6 +1,7 @@
 #include "synth.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -163,6 +164,7 @@ class Parser {
       l = l.substr(0, colon);
     }
     auto w = words(l);
+    if (w.empty()) fail("a list after ':' belongs to a notes line");
     const std::string_view cmd = w.front();
     w.erase(w.begin());
     if (!notesPart.empty() && cmd != "notes") fail("only notes takes a list after ':'");

@@ -84,6 +84,7 @@ TEST(Recipe, ErrorsNameTheFileAndLine) {
       {"notes step=0.1 :\n", "bad.txt:1: notes needs a list"},
       {"notes : C4 X9\n", "bad.txt:1: note needs Hz or a note name, not \"X9\""},
       {"tone : C4\n", "bad.txt:1: only notes takes a list"},
+      {"tone\n  : C4\n", "bad.txt:2: a list after ':' belongs to a notes line"},
       {"clip loud\n", "bad.txt:1: unknown clip setting \"loud\""},
       {"tone at=59.9 dur=1\n", "bad.txt: the clip would last longer than 60 s"},
       {"repeat times=1000 every=1\ntone\nend\n", "bad.txt:3: a note starts after 60 s"},
