@@ -13,6 +13,7 @@
 #include "platform/particles.h"
 #include "platform/run_options.h"
 #include "platform/scene_data_error.h"
+#include "platform/sound_bank.h"
 #ifdef PW_HAVE_SDL
 #include "platform/sdl/network_check.h"
 #include "platform/sdl/window.h"
@@ -174,10 +175,12 @@ int main(int argc, char** argv) {
   }
 
   const pw::BehaviourRegistry registry = pedalworks::gameBehaviours();
-  pw::ParticleField particles;
+  pw::ParticleField particles(config.seed);
   std::unique_ptr<pw::Engine> engine;
   try {
     engine = std::make_unique<pw::Engine>(config, registry);
+    // Headless runs know how long each clip lasts too; the window's sound replaces this.
+    engine->clipLength = pw::clipLengths(config.sceneRoot / "sounds");
     engine->device().online = !offline;
     // The first scene's start already writes log lines ("1st Time Play"): keep or echo them.
     const bool commands = opt.control || !opt.scriptFile.empty();
