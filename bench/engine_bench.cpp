@@ -34,8 +34,8 @@ void BM_FrameOfBusyScene(benchmark::State& state) {
     if (i % 2 == 0) endlessTween(*e, o, i);
   }
   for (auto _ : state) e->step(1.0 / 60);
-  state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
+  state.counters["frames/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_FrameOfBusyScene);
 

@@ -128,9 +128,14 @@ TEST(SceneData, WiringToAMissingMemberAndBadValuesFailWithThePlace) {
     }
     return std::string("loaded");
   };
-  EXPECT_NE(message("Bad").find("/objects/1/behaviours/0: \"target\" has no behaviour with a member nothere"), std::string::npos) << message("Bad");
-  EXPECT_NE(message("Typo").find("Typo.json at /objects/0/position/1: expected a number"), std::string::npos);
-  EXPECT_NE(message("Broken").find("Broken.json at line 2"), std::string::npos) << message("Broken");
+  EXPECT_NE(message("Bad").find(
+                "/objects/1/behaviours/0: \"target\" has no behaviour with a member nothere"),
+            std::string::npos)
+      << message("Bad");
+  EXPECT_NE(message("Typo").find("Typo.json at /objects/0/position/1: expected a number"),
+            std::string::npos);
+  EXPECT_NE(message("Broken").find("Broken.json at line 2"), std::string::npos)
+      << message("Broken");
   EXPECT_NE(message("Missing").find("Missing.json: cannot open"), std::string::npos);
   EXPECT_EQ(message("Good"), "loaded");
 }
@@ -138,9 +143,11 @@ TEST(SceneData, WiringToAMissingMemberAndBadValuesFailWithThePlace) {
 TEST(SceneData, IncludesFillInTheirValues) {
   pwtest::Stage stage;
   stage.registry.add<pwtest::Recorder>();
-  stage.write("kit/button.json", R"({"objects": [{"name": "b", "behaviours": [{"class": "TouchButton",
+  stage.write("kit/button.json",
+              R"({"objects": [{"name": "b", "behaviours": [{"class": "TouchButton",
       "fields": {"TouchUp": "done", "targetObject": "${controller}"}}]}]})");
-  stage.write("S.json", R"({"include": [{"file": "kit/button.json", "with": {"controller": "ctrl"}}],
+  stage.write("S.json",
+              R"({"include": [{"file": "kit/button.json", "with": {"controller": "ctrl"}}],
       "objects": [{"name": "ctrl", "behaviours": ["Recorder"]}]})");
   stage.write("Escape.json", R"({"include": ["../outside.json"], "objects": []})");
   pw::Engine& e = stage.start("S");
@@ -167,6 +174,42 @@ TEST(SceneObjects, RenamesKeepTheIndexAndReparentingKeepsTheWorldPlace) {
   parent.destroy();
   stage.run(1.0 / 60);
   EXPECT_EQ(e.find("renamed"), nullptr) << "children go with their parent";
+}
+
+}  // namespace
+
+namespace {
+
+// Counts the contact calls it is given, with the other side's tag and name.
+class Toucher final : public pw::Behaviour {
+  PW_BEHAVIOUR(Toucher)
+ public:
+  std::vector<std::string> seen;
+  void onContactStay(const std::string& tag, const std::string& name) override {
+    seen.push_back(tag + "/" + name);
+  }
+};
+
+TEST(Contacts, ATriggerTouchingAColliderIsToldOnEveryFixedStep) {
+  pwtest::Stage stage;
+  pw::Engine& e = stage.start("");
+  pw::SceneObject& drill = e.create("machine");
+  drill.collider = pw::BoxCollider{.size = {1, 1, 1}, .center = {}, .trigger = true};
+  auto* probe = drill.addBehaviour<Toucher>();
+  pw::SceneObject& spot = e.create("spot1");
+  spot.setTag("drill1");
+  spot.collider = pw::BoxCollider{.size = {1, 1, 1}, .center = {}, .trigger = false};
+  spot.localPosition = {3, 0, 0};
+  stage.run(0.5);
+  EXPECT_TRUE(probe->seen.empty()) << "apart: no contact";
+  spot.localPosition = {0.8f, 0, 0};
+  stage.run(1);
+  EXPECT_EQ(probe->seen.size(), 50u) << "one call per 0.02 s step";
+  EXPECT_EQ(probe->seen.front(), "drill1/spot1");
+  spot.collider.reset();
+  probe->seen.clear();
+  stage.run(0.5);
+  EXPECT_TRUE(probe->seen.empty()) << "a removed collider touches nothing";
 }
 
 }  // namespace

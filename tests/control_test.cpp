@@ -36,19 +36,19 @@ TEST(ControlProtocol, AnswersEveryCommandWithOneLine) {
   auto data = pwtest::freshDir("pw-data");
   const std::string args = "--seed 4 --data-dir " + data.string();
   GameRun r = runGame(args,
-                  "scene\n"
-                  "step 0.5\n"
-                  "find nothing-here\n"
-                  "step banana\n"
-                  "warp 9\n"
-                  "prefs set FirstTimeGamePlay 1\n"
-                  "prefs set ../x 1\n"
-                  "prefs\n"
-                  "objects\n"
-                  "log\n"
-                  "ads\n"
-                  "quit\n"
-                  "scene\n");
+                      "scene\n"
+                      "step 0.5\n"
+                      "find nothing-here\n"
+                      "step banana\n"
+                      "warp 9\n"
+                      "prefs set FirstTimeGamePlay 1\n"
+                      "prefs set ../x 1\n"
+                      "prefs\n"
+                      "objects\n"
+                      "log\n"
+                      "ads\n"
+                      "quit\n"
+                      "scene\n");
   ASSERT_EQ(r.answers.size(), 12u) << "nothing after quit";
   EXPECT_EQ(r.answers[0], (json{{"scene", "Scene1"}, {"index", 0}}));
   EXPECT_NEAR(r.answers[1]["t"].get<double>(), 0.5, 1e-9);

@@ -1,10 +1,11 @@
 // The settings store: values across a restart, an atomic replace, a damaged file.
+#include "platform/prefs.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "fixture.h"
-#include "platform/prefs.h"
 
 namespace {
 
@@ -32,8 +33,9 @@ TEST(Prefs, KeysSurviveARestartAndUnwrittenKeysReadZero) {
 }
 
 TEST(Prefs, ADamagedFileIsMovedAsideAndReadAsFresh) {
-  for (const std::string damage : {"garbage\x01\x02", "pedalworks-settings 1\nFirstTimeGamePlay 1\n",
-                                   "pedalworks-settings 1\nFirstTimeGamePlay one\nend\n", ""}) {
+  for (const std::string damage :
+       {"garbage\x01\x02", "pedalworks-settings 1\nFirstTimeGamePlay 1\n",
+        "pedalworks-settings 1\nFirstTimeGamePlay one\nend\n", ""}) {
     auto dir = pwtest::freshDir("pw-prefs");
     std::ofstream(dir / "settings") << damage;
     testing::internal::CaptureStderr();

@@ -1,9 +1,10 @@
 // The button's states: press and release calls, sliding off and back, numbered buttons,
 // presses refused behind another collider, and the press wait.
+#include "frame/touch_button.h"
+
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "frame/touch_button.h"
 #include "recorder.h"
 
 namespace {

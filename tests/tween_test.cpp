@@ -99,7 +99,12 @@ TEST_F(TweenTest, LoopingTweensCompleteEveryLeg) {
 
   pw::SceneObject& other = e->create("other");
   auto* rec2 = other.addBehaviour<pwtest::Recorder>();
-  e->tweens().start(TweenRequest::move(other.id()).x(1).time(0.5f).ease(Ease::linear).loop(Loop::loop).then("done", other.id()));
+  e->tweens().start(TweenRequest::move(other.id())
+                        .x(1)
+                        .time(0.5f)
+                        .ease(Ease::linear)
+                        .loop(Loop::loop)
+                        .then("done", other.id()));
   stage.run(0.75);
   EXPECT_NEAR(other.localPosition.x, 0.5, 0.04) << "loop jumps back to the start";
   EXPECT_EQ(rec2->count("done"), 1);
@@ -128,7 +133,8 @@ TEST_F(TweenTest, PauseResumeAndStopActOnAllTweensOfTheObject) {
 }
 
 TEST_F(TweenTest, SpeedSetsTheTimeFromTheDistance) {
-  e->tweens().start(TweenRequest::rotate(box->id()).z(-90).speed(45).ease(Ease::linear).then("done", box->id()));
+  e->tweens().start(
+      TweenRequest::rotate(box->id()).z(-90).speed(45).ease(Ease::linear).then("done", box->id()));
   stage.run(1);
   EXPECT_NEAR(box->localRotation.z, -45, 0.5);
   stage.run(1.05);
