@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -189,6 +190,7 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   const Uint64 tick = SDL_GetPerformanceFrequency();
   Uint64 last = SDL_GetPerformanceCounter();
   int code = 0;
+  bool reportFirstFrame = envSet("PEDALWORKS_REPORT_FIRST_FRAME");
   for (bool running = true; running;) {
     for (SDL_Event e; SDL_PollEvent(&e);) running = events.read(e, painter.view()) && running;
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -210,6 +212,12 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
     SDL_GetRendererOutputSize(renderer.get(), &w, &h);
     painter.draw(engine, particles.particles(), w, h);
     SDL_RenderPresent(renderer.get());
+    if (reportFirstFrame) {  // for scripts/measure-startup: the wall clock when it showed
+      reportFirstFrame = false;
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+          std::chrono::system_clock::now().time_since_epoch());
+      std::cerr << "first frame at " << ns.count() << " ns\n";
+    }
     audio.sync(engine);
     applyDevice(window.get(), engine.device());
 
