@@ -26,12 +26,20 @@ void endCycle(pw::Engine& e) {
 void s10::onButtonDown() {
   if (pw::SceneObject* c = find("cycle")) c->setParent(nullptr, true);
 }
-void s10::beforeNext() { keepCycle(engine()); }
+void s10::beforeNext() {
+  keepCycle(engine());
+}
 
-void s11::onButtonDown() { layerOntoCycle(engine(), "samplepaint2"); }
-void s11::beforeNext() { keepCycle(engine()); }
+void s11::onButtonDown() {
+  layerOntoCycle(engine(), "samplepaint2");
+}
+void s11::beforeNext() {
+  keepCycle(engine());
+}
 
-void s12::onButtonDown() { layerOntoCycle(engine(), "stickersample"); }
+void s12::onButtonDown() {
+  layerOntoCycle(engine(), "stickersample");
+}
 
 const pw::Callable* s13::findCall(std::string_view name) const {
   static constexpr std::array kCalls{pw::member<&s13::home>("home"),

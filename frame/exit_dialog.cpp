@@ -24,7 +24,9 @@ void ExitDialog::update() {
   GameManager::Instance().b_ExitDialogEnable = true;
 }
 
-void ExitDialog::BtnYes() { engine().device().quit(); }
+void ExitDialog::BtnYes() {
+  engine().device().quit();
+}
 
 void ExitDialog::BtnNo() {
   GameManager::Instance().b_ExitDialogEnable = false;

@@ -9,9 +9,9 @@ class GameManager {
     return *instance_;
   }
 
-  bool b_IsFirstTime = false;      // the menu has started before in this process
-  int addcount = 0;                // loading screens started in this process
-  bool minigame = false;           // the mini-game is finished
+  bool b_IsFirstTime = false;       // the menu has started before in this process
+  int addcount = 0;                 // loading screens started in this process
+  bool minigame = false;            // the mini-game is finished
   bool b_ExitDialogEnable = false;  // the exit dialog is out
 
  private:

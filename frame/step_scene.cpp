@@ -7,7 +7,7 @@
 #include "platform/engine.h"
 
 const std::vector<std::string_view>& StepScene::allBursts() {
-  static const std::vector<std::string_view> kAll{"endpar1", "endpar2", "endpar3", "endpar4",
+  static const std::vector<std::string_view> kAll{"endpar1", "endpar2",  "endpar3", "endpar4",
                                                   "endpar5", "starpar1", "starpar2"};
   return kAll;
 }

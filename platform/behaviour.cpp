@@ -4,13 +4,25 @@
 
 namespace pw {
 
-void startSequenceOn(Behaviour& b, Task t) { b.startSequence(std::move(t)); }
+void startSequenceOn(Behaviour& b, Task t) {
+  b.startSequence(std::move(t));
+}
 
-SceneObject* Behaviour::self() const { return engine_->world().get(object_); }
-SceneObject* Behaviour::find(std::string_view name) const { return engine_->find(name); }
-WaitAwaiter Behaviour::wait(double s) const { return waitGame(engine_->clock(), s); }
-WaitAwaiter Behaviour::waitRealtime(double s) const { return waitReal(engine_->clock(), s); }
-WaitAwaiter Behaviour::nextFrame() const { return waitFrame(engine_->clock()); }
+SceneObject* Behaviour::self() const {
+  return engine_->world().get(object_);
+}
+SceneObject* Behaviour::find(std::string_view name) const {
+  return engine_->find(name);
+}
+WaitAwaiter Behaviour::wait(double s) const {
+  return waitGame(engine_->clock(), s);
+}
+WaitAwaiter Behaviour::waitRealtime(double s) const {
+  return waitReal(engine_->clock(), s);
+}
+WaitAwaiter Behaviour::nextFrame() const {
+  return waitFrame(engine_->clock());
+}
 
 void Behaviour::setEnabled(bool on) {
   if (on == enabled_ || removed_) return;
@@ -34,6 +46,8 @@ void Behaviour::resumeDueSequences() {
   if (!removed_) std::erase_if(tasks_, [](const Task& t) { return t.done(); });
 }
 
-void Behaviour::dropSequences() { tasks_.clear(); }
+void Behaviour::dropSequences() {
+  tasks_.clear();
+}
 
 }  // namespace pw

@@ -90,11 +90,13 @@ class Behaviour {
 
 // Declares the class name and the call and field tables of a behaviour class; a class
 // without its own tables passes its base's.
-#define PW_BEHAVIOUR(Name)                                            \
- public:                                                              \
-  static constexpr std::string_view kClassName = #Name;               \
-  std::string_view className() const override { return kClassName; } \
-                                                                      \
+#define PW_BEHAVIOUR(Name)                              \
+ public:                                                \
+  static constexpr std::string_view kClassName = #Name; \
+  std::string_view className() const override {         \
+    return kClassName;                                  \
+  }                                                     \
+                                                        \
  private:
 
 }  // namespace pw

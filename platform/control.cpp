@@ -12,7 +12,9 @@ namespace {
 
 using nlohmann::json;
 
-json vec(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
+json vec(const Vec3& v) {
+  return json::array({v.x, v.y, v.z});
+}
 
 std::vector<std::string> words(const std::string& line) {
   std::istringstream in(line);
@@ -31,7 +33,9 @@ bool number(const std::string& s, double& out) {
   }
 }
 
-std::string error(const std::string& what) { return json{{"error", what}}.dump(); }
+std::string error(const std::string& what) {
+  return json{{"error", what}}.dump();
+}
 
 json describe(Engine& e, const SceneObject& o) {
   json j;
@@ -58,8 +62,11 @@ json describe(Engine& e, const SceneObject& o) {
     if (b->removed()) continue;
     behaviours.push_back(std::string(b->className()));
     if (auto info = b->buttonInfo(); info && button.is_null())
-      button = {{"enabled", info->enabled}, {"down", info->down}, {"up", info->up},
-                {"number", info->number}, {"target", info->target}};
+      button = {{"enabled", info->enabled},
+                {"down", info->down},
+                {"up", info->up},
+                {"number", info->number},
+                {"target", info->target}};
   }
   j["behaviours"] = behaviours;
   j["button"] = button;
@@ -68,7 +75,8 @@ json describe(Engine& e, const SceneObject& o) {
   if (o.audio) j["audio"] = {{"playing", o.audio->playing}, {"plays", o.audio->playCount}};
   if (o.particles)
     j["particles"] = {{"playing", o.particles->playing}, {"plays", o.particles->playCount}};
-  if (o.animation) j["animation"] = o.animation->playing.empty() ? json(nullptr) : json(o.animation->playing);
+  if (o.animation)
+    j["animation"] = o.animation->playing.empty() ? json(nullptr) : json(o.animation->playing);
   if (o.fill) j["fill"] = o.fill->amount;
   if (o.text) j["text"] = o.text->text;
   return j;

@@ -14,7 +14,7 @@ class Device {
   bool fullScreen = false;
   bool multiTouch = true;
   bool cursorVisible = true;
-  bool online = true;  // headless default; the window backend asks the system
+  bool online = true;      // headless default; the window backend asks the system
   bool opensUrls = false;  // headless runs only record the address
 
   // Opens the page in the user's browser, without a shell, and records the address.

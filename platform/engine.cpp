@@ -46,8 +46,7 @@ void Engine::forEachBehaviour(F&& f) {
   for (ObjectId id : ids) {
     for (std::size_t i = 0;; ++i) {
       SceneObject* o = world_.get(id);
-      if (!o || o->pendingDestroy() || !o->activeInHierarchy() || i >= o->behaviours_.size())
-        break;
+      if (!o || o->pendingDestroy() || !o->activeInHierarchy() || i >= o->behaviours_.size()) break;
       Behaviour& b = *o->behaviours_[i];
       if (!b.removed() && b.enabled()) f(b);
     }
@@ -108,8 +107,8 @@ void Engine::physicsStep() {
     Transform2D w = o->worldTransform();
     Vec3 s = o->worldScale();
     const BoxCollider& c = *o->collider;
-    Vec3 centre{w.a * c.center.x + w.c * c.center.y + w.tx, w.b * c.center.x + w.d * c.center.y + w.ty,
-                w.z + w.sz * c.center.z};
+    Vec3 centre{w.a * c.center.x + w.c * c.center.y + w.tx,
+                w.b * c.center.x + w.d * c.center.y + w.ty, w.z + w.sz * c.center.z};
     Vec3 half{std::abs(c.size.x * s.x) / 2, std::abs(c.size.y * s.y) / 2,
               std::abs(c.size.z * s.z) / 2};
     boxes.push_back({o, centre - half, centre + half});
@@ -165,7 +164,8 @@ SceneObject* Engine::pick(Vec2 p) const {
     const float front = w.z + w.sz * (o->collider->center.z - o->collider->size.z / 2);
     const int order = o->sprite ? o->sprite->sortingOrder : 0;
     // Nearest first; on a tie, what is drawn on top.
-    if (!best || front < bestZ - 0.01f || (std::abs(front - bestZ) <= 0.01f && order >= bestOrder)) {
+    if (!best || front < bestZ - 0.01f ||
+        (std::abs(front - bestZ) <= 0.01f && order >= bestOrder)) {
       best = o;
       bestZ = front;
       bestOrder = order;
@@ -230,8 +230,7 @@ void Engine::runSequences() {
   for (ObjectId id : ids)
     for (std::size_t i = 0;; ++i) {
       SceneObject* o = world_.get(id);
-      if (!o || o->pendingDestroy() || !o->activeInHierarchy() || i >= o->behaviours_.size())
-        break;
+      if (!o || o->pendingDestroy() || !o->activeInHierarchy() || i >= o->behaviours_.size()) break;
       if (!o->behaviours_[i]->removed()) o->behaviours_[i]->resumeDueSequences();
     }
 }

@@ -25,8 +25,8 @@ using NameResolver = std::function<ObjectId(const std::string&)>;
 struct Field {
   std::string_view name;
   // Returns an explanation when the value does not fit the field.
-  std::optional<std::string> (*assign)(Behaviour&, const FieldValue&, const NameResolver&) =
-      nullptr;
+  std::optional<std::string> (*assign)(Behaviour&, const FieldValue&,
+                                       const NameResolver&) = nullptr;
 };
 
 namespace detail {

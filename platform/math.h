@@ -18,14 +18,18 @@ struct Vec3 {
   float length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
-inline Vec3 lerp(const Vec3& a, const Vec3& b, float f) { return a + (b - a) * f; }
+inline Vec3 lerp(const Vec3& a, const Vec3& b, float f) {
+  return a + (b - a) * f;
+}
 
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
   friend bool operator==(const Color&, const Color&) = default;
 };
 
-inline Color white(float alpha) { return {1, 1, 1, alpha}; }
+inline Color white(float alpha) {
+  return {1, 1, 1, alpha};
+}
 
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 

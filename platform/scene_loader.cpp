@@ -75,8 +75,8 @@ void readComponents(Engine& engine, const Reader& r, SceneObject& o, const json&
     const std::string w = where + "/sprite";
     const json& s = r.object(j["sprite"], w);
     Sprite sp;
-    sp.collection = s.contains("collection") ? r.string(s["collection"], w + "/collection")
-                                             : defaultCollection;
+    sp.collection =
+        s.contains("collection") ? r.string(s["collection"], w + "/collection") : defaultCollection;
     if (s.contains("name")) sp.name = r.string(s["name"], w + "/name");
     if (s.contains("tint")) sp.tint = r.color(s["tint"], w + "/tint");
     if (s.contains("order")) sp.sortingOrder = static_cast<int>(r.number(s["order"], w + "/order"));
@@ -108,8 +108,9 @@ void readComponents(Engine& engine, const Reader& r, SceneObject& o, const json&
       if (c.contains("loop")) clip.loop = r.flag(c["loop"], cw + "/loop");
       anim.clips[name] = std::move(clip);
     }
-    anim.defaultClip = a.contains("default") ? r.string(a["default"], w + "/default")
-                                             : (anim.clips.empty() ? "" : anim.clips.begin()->first);
+    anim.defaultClip = a.contains("default")
+                           ? r.string(a["default"], w + "/default")
+                           : (anim.clips.empty() ? "" : anim.clips.begin()->first);
     bool autoplay = a.contains("play") && r.flag(a["play"], w + "/play");
     o.animation = std::move(anim);
     if (autoplay) o.playAnimation();
@@ -202,7 +203,8 @@ void createObjects(Engine& engine, const Reader& r, const json& list, const std:
     if (parent) o.setParent(parent, false);
     readComponents(engine, r, o, j, w, collection);
     if (j.contains("behaviours")) out.push_back({o.id(), &j["behaviours"], w + "/behaviours"});
-    if (j.contains("children")) createObjects(engine, r, j["children"], w + "/children", &o, collection, out);
+    if (j.contains("children"))
+      createObjects(engine, r, j["children"], w + "/children", &o, collection, out);
     if (j.contains("active")) o.setActive(r.flag(j["active"], w + "/active"));
     if (j.contains("keep") && r.flag(j["keep"], w + "/keep")) o.keepAcrossLoads();
   }
@@ -262,8 +264,8 @@ void expandIncludes(const std::filesystem::path& root, SceneData& d, int depth) 
         for (auto& [k, v] : r.object(list[i]["with"], w + "/with").items())
           with[k] = r.string(v, w + "/with/" + k);
     }
-    if (file.find("..") != std::string::npos || file.empty() || file[0] == '/' ||
-        file.size() < 6 || file.substr(file.size() - 5) != ".json")
+    if (file.find("..") != std::string::npos || file.empty() || file[0] == '/' || file.size() < 6 ||
+        file.substr(file.size() - 5) != ".json")
       r.fail(w, "includes name a .json file inside the scene folder");
     if (depth > 4) r.fail(w, "includes nested too deeply");
     std::ifstream in(root / file);

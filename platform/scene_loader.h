@@ -1,9 +1,8 @@
 #pragma once
 // Scene data: one JSON file per scene under scenes/, described in the README.
 #include <filesystem>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace pw {
 

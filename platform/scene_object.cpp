@@ -37,7 +37,9 @@ void SceneObject::setName(std::string name) {
   engine_.world().renamed(*this, old);
 }
 
-SceneObject* SceneObject::parent() const { return engine_.world().get(parent_); }
+SceneObject* SceneObject::parent() const {
+  return engine_.world().get(parent_);
+}
 
 bool SceneObject::activeInHierarchy() const {
   for (const SceneObject* o = this; o; o = o->parent())
@@ -144,7 +146,9 @@ void SceneObject::stopAudio() {
   audio->pendingStop = true;
   audio->pendingPlay = false;
 }
-bool SceneObject::audioPlaying() const { return audio && audio->playing; }
+bool SceneObject::audioPlaying() const {
+  return audio && audio->playing;
+}
 
 void SceneObject::playParticles() {
   if (!particles) return;

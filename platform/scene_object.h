@@ -81,7 +81,7 @@ class SceneObject {
   std::optional<Material> material;
 
   // Sounds and particles, as the game uses them.
-  void playAudio();                           // from the start, the source's own clip
+  void playAudio();                             // from the start, the source's own clip
   void playAudioOnce(const std::string& clip);  // overlaps what already plays
   void stopAudio();
   bool audioPlaying() const;
@@ -130,7 +130,6 @@ class SceneObject {
   friend class Engine;
   void notifyActiveChanged(bool nowActive);
   void sweepRemovedBehaviours();
-
 };
 
 }  // namespace pw

@@ -56,9 +56,9 @@ void SpriteCatalog::loadCollection(const std::filesystem::path& manifest) {
       throw SceneDataError(file, where + "/id", "a sprite needs an integer \"id\"");
     info.id = s["id"];
     if (auto [it, fresh] = ids.emplace(info.id, info.name); !fresh)
-      throw SceneDataError(file, where + "/id",
-                           "id " + std::to_string(info.id) + " already used by \"" + it->second +
-                               "\"");
+      throw SceneDataError(
+          file, where + "/id",
+          "id " + std::to_string(info.id) + " already used by \"" + it->second + "\"");
     if (c.byName(info.name))
       throw SceneDataError(file, where + "/name", "sprite \"" + info.name + "\" named twice");
     info.file = s.value("file", info.name + ".svg");

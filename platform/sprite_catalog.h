@@ -14,9 +14,9 @@ namespace pw {
 struct SpriteInfo {
   std::string name;
   int id = -1;
-  std::string file;    // relative to the collection folder
+  std::string file;        // relative to the collection folder
   Vec2 pivot{0.5f, 0.5f};  // 0..1 inside the picture, from its bottom left
-  Vec2 size{1, 1};     // world units
+  Vec2 size{1, 1};         // world units
 };
 
 struct SpriteCollection {

@@ -17,10 +17,14 @@ struct WakeCondition {
   bool due(const Clock& c) const {
     constexpr double kSlack = 1e-9;  // sums of 1/60 steps must still meet 0.1 s exactly
     switch (kind) {
-      case Kind::gameTime: return c.gameTime + kSlack >= at;
-      case Kind::realTime: return c.realTime + kSlack >= at;
-      case Kind::nextFrame: return c.frame > afterFrame;
-      case Kind::none: return true;
+      case Kind::gameTime:
+        return c.gameTime + kSlack >= at;
+      case Kind::realTime:
+        return c.realTime + kSlack >= at;
+      case Kind::nextFrame:
+        return c.frame > afterFrame;
+      case Kind::none:
+        return true;
     }
     return true;
   }

@@ -43,10 +43,14 @@ int TweenService::runningCount(ObjectId o) const {
 
 Vec3 TweenService::current(const Tween& t, const SceneObject* o) const {
   switch (t.req.kind) {
-    case TweenKind::move: return t.req.isLocal ? o->localPosition : o->worldPosition();
-    case TweenKind::scale: return o->localScale;
-    case TweenKind::rotate: return t.req.isLocal ? o->localRotation : o->worldRotation();
-    case TweenKind::shakeRotation: return o->localRotation;
+    case TweenKind::move:
+      return t.req.isLocal ? o->localPosition : o->worldPosition();
+    case TweenKind::scale:
+      return o->localScale;
+    case TweenKind::rotate:
+      return t.req.isLocal ? o->localRotation : o->worldRotation();
+    case TweenKind::shakeRotation:
+      return o->localRotation;
   }
   return {};
 }
@@ -102,14 +106,17 @@ void TweenService::apply(Tween& t, SceneObject* o, float f) {
       else
         o->setWorldPosition(now);
       break;
-    case TweenKind::scale: o->localScale = now; break;
+    case TweenKind::scale:
+      o->localScale = now;
+      break;
     case TweenKind::rotate:
       if (t.req.isLocal)
         o->localRotation = now;
       else
         o->setWorldRotation(now);
       break;
-    case TweenKind::shakeRotation: break;
+    case TweenKind::shakeRotation:
+      break;
   }
 }
 
@@ -129,7 +136,7 @@ void TweenService::advance(double dt) {
       // A request counts time from the frame after it was made: at time t + T it has
       // run for T.
       if (tweens_[i].requestedFrame != engine_.clock().frame) tweens_[i].delayLeft -= dt;
-      if (tweens_[i].delayLeft > 1e-5) continue;  // float delays, as above
+      if (tweens_[i].delayLeft > 1e-5) continue;                    // float delays, as above
       step = tweens_[i].delayLeft < 0 ? -tweens_[i].delayLeft : 0;  // leftover of the frame
       if (!begin(i)) {
         tweens_[i].dead = true;

@@ -3,8 +3,8 @@
 // plain value bound to an object id; it dies with its object.
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "ease.h"
