@@ -163,6 +163,17 @@ std::string ControlSession::handle(const std::string& line) {
     frames(1);
     return timeAnswer();
   }
+  if (cmd == "until") {
+    // Steps until the named scene has opened: its objects exist and have started, as
+    // right after a launch into it. At most two minutes of game time.
+    if (w.size() != 3 || w[1] != "scene") return error("usage: until scene NAME");
+    for (int i = 0; i < 120 * 60 && engine_.sceneName() != w[2] && !engine_.fatalError() &&
+                    !engine_.device().quitRequested();
+         ++i)
+      frames(1);
+    if (engine_.sceneName() != w[2]) return error("scene " + w[2] + " did not open");
+    return timeAnswer();
+  }
   if (cmd == "key") {
     if (w.size() != 2 || w[1] != "back") return error("usage: key back");
     in.backHeld = true;

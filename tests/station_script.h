@@ -97,9 +97,10 @@ inline std::string check(const nlohmann::json& answer, const std::string& text) 
 
 // Runs the script headless from the given scene on fresh settings; every failed check is
 // reported with its line.
-inline void playScript(const std::string& scriptName, const std::string& scene) {
-  const std::filesystem::path script =
-      std::filesystem::path(PW_SOURCE_DIR) / "tests" / "scripts" / scriptName;
+inline void playScript(const std::string& scriptName, const std::string& scene,
+                       std::filesystem::path script = {}) {
+  if (script.empty())
+    script = std::filesystem::path(PW_SOURCE_DIR) / "tests" / "scripts" / scriptName;
   const std::vector<ScriptStep> steps = readScript(script);
   ASSERT_FALSE(steps.empty()) << script;
   const std::filesystem::path data = freshDir("pw-script");
@@ -130,6 +131,22 @@ inline void playScript(const std::string& scriptName, const std::string& scene) 
       EXPECT_EQ(failure, "") << scriptName << ":" << steps[i].line << " " << steps[i].command;
     }
   }
+}
+
+// Plays several scripts one after the other in one run, as one session.
+inline void playScripts(const std::vector<std::string>& names, const std::string& scene) {
+  const std::filesystem::path dir = freshDir("pw-walk");
+  const std::filesystem::path joined = dir / "walk.txt";
+  {
+    std::ofstream out(joined);
+    for (const std::string& n : names) {
+      std::ifstream in(std::filesystem::path(PW_SOURCE_DIR) / "tests" / "scripts" / n);
+      for (std::string line; std::getline(in, line);)
+        if (line != "quit") out << line << "\n";  // one session: only the end quits
+    }
+  }
+  playScript("walk", scene, joined);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace pwtest
