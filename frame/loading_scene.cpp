@@ -55,5 +55,6 @@ pw::Task LoadingScene::fill() {
     bar()->setAmount(bar()->amount + 0.4f * static_cast<float>(engine().clock().frameTime));
     co_await wait(0.01);
   }
-  engine().loadScene(SceneName);
+  // Nothing asked for a scene (a start straight into the loading screen): the menu.
+  engine().loadScene(SceneName.empty() ? "Scene1" : SceneName);
 }
