@@ -8,6 +8,19 @@
 
 namespace pw {
 
+// Game code that throws must not take the frame, or the child's game, with it: the member
+// ends there, the engine warns once and goes on.
+template <class F>
+void guarded(const Behaviour& b, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    warnOnce(std::string(b.className()) + " " + what + " failed: " + e.what());
+  } catch (...) {
+    warnOnce(std::string(b.className()) + " " + what + " failed");
+  }
+}
+
 Engine::Engine(EngineConfig config, const BehaviourRegistry& registry)
     : config_(std::move(config)),
       registry_(registry),
@@ -48,7 +61,7 @@ void Engine::forEachBehaviour(F&& f) {
       SceneObject* o = world_.get(id);
       if (!o || o->pendingDestroy() || !o->activeInHierarchy() || i >= o->behaviours_.size()) break;
       Behaviour& b = *o->behaviours_[i];
-      if (!b.removed() && b.enabled()) f(b);
+      if (!b.removed() && b.enabled()) guarded(b, "frame member", [&] { f(b); });
     }
   }
 }
@@ -132,7 +145,8 @@ void Engine::physicsStep() {
       const std::string tag = other->tag(), name = other->name();
       for (std::size_t i = 0; i < self->behaviours_.size(); ++i) {
         Behaviour& beh = *self->behaviours_[i];
-        if (!beh.removed() && beh.enabled() && beh.started()) beh.onContactStay(tag, name);
+        if (!beh.removed() && beh.enabled() && beh.started())
+          guarded(beh, "contact", [&] { beh.onContactStay(tag, name); });
         if (!world_.get(side ? b : a)) break;
       }
     }
@@ -191,7 +205,7 @@ void Engine::deliverPointer() {
       SceneObject* o = world_.get(id);
       if (!o || o->pendingDestroy() || i >= o->behaviours_.size()) return;
       Behaviour& b = *o->behaviours_[i];
-      if (!b.removed() && b.enabled()) (b.*event)();
+      if (!b.removed() && b.enabled()) guarded(b, "pointer member", [&] { (b.*event)(); });
     }
   };
   if (input_.pressedThisFrame) {
@@ -211,7 +225,7 @@ void Engine::deliverPointer() {
 void Engine::startBehaviour(Behaviour& b) {
   if (b.started_ || b.removed_) return;
   b.started_ = true;
-  b.start();
+  guarded(b, "start", [&] { b.start(); });
 }
 
 void Engine::runStarts() {
@@ -231,7 +245,8 @@ void Engine::runSequences() {
     for (std::size_t i = 0;; ++i) {
       SceneObject* o = world_.get(id);
       if (!o || o->pendingDestroy() || !o->activeInHierarchy() || i >= o->behaviours_.size()) break;
-      if (!o->behaviours_[i]->removed()) o->behaviours_[i]->resumeDueSequences();
+      if (Behaviour& b = *o->behaviours_[i]; !b.removed())
+        guarded(b, "timed sequence", [&] { b.resumeDueSequences(); });
     }
 }
 
@@ -267,7 +282,11 @@ void Engine::advanceComponents(double dt) {
     }
     if (finished) {
       anim.playing.clear();
-      if (auto done = anim.onComplete) done();
+      if (auto done = anim.onComplete) try {
+          done();
+        } catch (const std::exception& e) {
+          warnOnce(std::string("an animation's end failed: ") + e.what());
+        }
     }
   }
 }
@@ -285,8 +304,10 @@ void Engine::sweep() {
         Behaviour& b = *o->behaviours_[i];
         if (b.removed_) continue;
         b.removed_ = true;
-        if (live && b.enabled_) b.onDisable();
-        b.onDestroy();
+        guarded(b, "end", [&] {
+          if (live && b.enabled_) b.onDisable();
+          b.onDestroy();
+        });
       }
       if (SceneObject* p = o->parent(); p && !p->pendingDestroy()) std::erase(p->children_, id);
       tweens_.stopAll(id);
@@ -314,7 +335,7 @@ bool Engine::call(ObjectId target, std::string_view member, std::optional<int> a
                " needs a number; call skipped");
       continue;
     }
-    c->invoke(b, arg.value_or(0));
+    guarded(b, "named call", [&] { c->invoke(b, arg.value_or(0)); });
   }
   if (!found && world_.get(target))
     warnOnce("no behaviour of \"" + world_.get(target)->name() + "\" has a member " +
@@ -328,10 +349,10 @@ Vec2 Engine::materialOffsetOf(const std::string& m) const {
 }
 
 void Engine::attached(SceneObject& o, Behaviour& b) {
-  b.onCreate();
+  guarded(b, "creation", [&] { b.onCreate(); });
   if (b.removed_) return;
   const bool live = o.activeInHierarchy() && !o.pendingDestroy();
-  if (live && b.enabled_) b.onEnable();
+  if (live && b.enabled_) guarded(b, "enable", [&] { b.onEnable(); });
   if (live && !deferStarts_ && !b.removed_) startBehaviour(b);  // run-time attachment
 }
 
@@ -339,20 +360,24 @@ void Engine::activeChanged(SceneObject& o, bool nowActive) {
   for (std::size_t i = 0; i < o.behaviours_.size(); ++i) {
     Behaviour& b = *o.behaviours_[i];
     if (b.removed_ || !b.enabled_) continue;
-    if (nowActive)
-      b.onEnable();
-    else
-      b.onDisable();
+    guarded(b, nowActive ? "enable" : "disable", [&] {
+      if (nowActive)
+        b.onEnable();
+      else
+        b.onDisable();
+    });
   }
 }
 
 void Engine::behaviourEnabledChanged(Behaviour& b, bool nowEnabled) {
   SceneObject* o = world_.get(b.object_);
   if (!o || !o->activeInHierarchy()) return;
-  if (nowEnabled)
-    b.onEnable();
-  else
-    b.onDisable();
+  guarded(b, nowEnabled ? "enable" : "disable", [&] {
+    if (nowEnabled)
+      b.onEnable();
+    else
+      b.onDisable();
+  });
 }
 
 void Engine::loadSceneNow(const std::string& name) {

@@ -3,9 +3,11 @@
 // it destroys the coroutine frame, so nothing resumes into a behaviour that is gone.
 #include <coroutine>
 #include <exception>
+#include <string>
 #include <utility>
 
 #include "clock.h"
+#include "game_log.h"
 
 namespace pw {
 
@@ -54,7 +56,16 @@ class Task {
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
-    void unhandled_exception() { std::terminate(); }
+    // A sequence that throws just ends; the behaviour's other work goes on.
+    void unhandled_exception() noexcept {
+      try {
+        throw;
+      } catch (const std::exception& e) {
+        warnOnce(std::string("a timed sequence stopped: ") + e.what());
+      } catch (...) {
+        warnOnce("a timed sequence stopped");
+      }
+    }
   };
 
   Task() = default;

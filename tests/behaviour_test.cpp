@@ -213,3 +213,42 @@ TEST(Contacts, ATriggerTouchingAColliderIsToldOnEveryFixedStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// Game code that throws, everywhere the engine calls it.
+class Thrower final : public pw::Behaviour {
+  PW_BEHAVIOUR(Thrower)
+ public:
+  int updates = 0;
+  void update() override {
+    ++updates;
+    throw std::runtime_error("update");
+  }
+  void boom() { throw std::logic_error("named"); }
+  pw::Task sequence() {
+    co_await nextFrame();
+    throw std::runtime_error("sequence");
+  }
+  const pw::Callable* findCall(std::string_view n) const override {
+    static constexpr std::array kCalls{pw::member<&Thrower::boom>("boom")};
+    return pw::lookupCall(kCalls, n);
+  }
+};
+
+TEST(Behaviour, AThrowingMemberEndsThereAndTheFrameGoesOn) {
+  pwtest::Stage stage;
+  pw::Engine& e = stage.start("");
+  pw::SceneObject& o = e.create("o");
+  auto* t = o.addBehaviour<Thrower>();
+  auto* rec = o.addBehaviour<pwtest::Recorder>();
+  t->startSequence(t->sequence());
+  e.tweens().start(pw::TweenRequest::move(o.id()).x(1).time(0.1f).then("boom", o.id()));
+  e.tweens().start(pw::TweenRequest::scale(o.id()).x(2).time(0.1f).then("done", o.id()));
+  stage.run(0.5);
+  EXPECT_EQ(t->updates, 30);
+  EXPECT_EQ(rec->calls, (std::vector<std::string>{"done"})) << "the other completion still ran";
+  EXPECT_FLOAT_EQ(o.localPosition.x, 1);
+}
+
+}  // namespace
