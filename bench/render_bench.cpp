@@ -44,7 +44,8 @@ void BM_WindowFrame(benchmark::State& state, const std::string& scene) {
   engine.log().setEcho(false);
   engine.loadSceneNow(scene);
   pw::ParticleField particles;
-  auto painter = std::make_unique<pw::sdl::Painter>(win.renderer);
+  pw::sdl::SvgRasteriser rasteriser;
+  auto painter = std::make_unique<pw::sdl::Painter>(win.renderer, rasteriser);
   auto frame = [&] {
     engine.step(kFrame);
     particles.update(engine, kFrame);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 
 #include "platform/engine.h"
 #include "platform/game_log.h"
@@ -54,6 +56,30 @@ bool offScreen(const std::array<Vec2, 4>& q, const View& view) {
   return b.right < v.left || b.left > v.right || b.top < v.bottom || b.bottom > v.top;
 }
 
+// A material's texture: a sprite of the object's collection, else of any collection.
+const SpriteInfo* materialTexture(const Engine& engine, const SceneObject& o,
+                                  const SpriteCollection*& c) {
+  const std::string& name = o.material->texture;
+  c = o.sprite ? engine.sprites().collection(o.sprite->collection) : nullptr;
+  const SpriteInfo* info = c ? c->byName(name) : nullptr;
+  for (auto it = engine.sprites().all().begin(); !info && it != engine.sprites().all().end(); ++it)
+    if ((info = it->second.byName(name))) c = &it->second;
+  return info;
+}
+
+// Texture state changes cost the software renderer a new blit set-up: only real changes.
+void setModulation(SDL_Texture* t, SDL_Color c, bool opaque) {
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetTextureColorMod(t, &r, &g, &b);
+  if (r != c.r || g != c.g || b != c.b) SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_GetTextureAlphaMod(t, &a);
+  if (a != c.a) SDL_SetTextureAlphaMod(t, c.a);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(t, &mode);
+  const SDL_BlendMode want = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (mode != want) SDL_SetTextureBlendMode(t, want);
+}
+
 PixelRect toPixels(const View& view, const WorldRect& r) {
   const Vec2 a = view.toScreen({r.left, r.top}), b = view.toScreen({r.right, r.bottom});
   const int x0 = static_cast<int>(std::floor(a.x)), y0 = static_cast<int>(std::floor(a.y));
@@ -70,33 +96,145 @@ View viewFor(const Engine& engine, int w, int h) {
   return View(w, h, {p.x, p.y}, 2 * cam->camera->halfHeight);
 }
 
-Painter::Painter(SDL_Renderer* renderer)
-    : renderer_(renderer), sprites_(renderer), texts_(renderer) {}
+Painter::Painter(SDL_Renderer* renderer, SvgRasteriser& rasteriser)
+    : renderer_(renderer), sprites_(renderer, rasteriser), texts_(renderer) {}
 
 void Painter::draw(const Engine& engine, const std::vector<Particle>& particles, int w, int h) {
   view_ = viewFor(engine, w, h);
+  ++frame_;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, kMargin.r, kMargin.g, kMargin.b, kMargin.a);
   SDL_RenderClear(renderer_);
   const DrawList list = buildDrawList(engine, particles);
-  for (const DrawItem& item : list.items) drawItem(engine, list, item);
+  picks_.clear();
+  for (const DrawItem& item : list.items) {
+    picks_.push_back(pick(engine, item));
+    const Pick& p = picks_.back();
+    if (p.info) sprites_.request(*p.collection, *p.info, p.w, p.h, true);
+  }
+  for (std::size_t i = 0; i < list.items.size(); ++i)
+    drawItem(engine, list, list.items[i], picks_[i]);
   sprites_.endFrame();
+  if (frame_ % 600 == 0)  // forget objects that are gone
+    std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 1 < frame_; });
 }
 
-void Painter::drawItem(const Engine& engine, const DrawList& list, const DrawItem& item) {
+void Painter::prefetch(const SpriteCollection& c, const SpriteInfo& info, Vec2 pixels) {
+  const int w = static_cast<int>(std::lround(pixels.x)),
+            h = static_cast<int>(std::lround(pixels.y));
+  if (w > 0 && h > 0 && w <= 4096 && h <= 4096) sprites_.request(c, info, w, h, false);
+}
+
+Painter::Pick Painter::sized(const SceneObject* o, const SpriteCollection* c,
+                             const SpriteInfo* info, float pw, float ph) {
+  if (!c || !info || !(pw > 0) || !(ph > 0)) return {};
+  const int ew = std::clamp(static_cast<int>(std::lround(pw)), 1, 4096);
+  const int eh = std::clamp(static_cast<int>(std::lround(ph)), 1, 4096);
+  if (o) {
+    Seen& seen = seen_[o->id()];
+    // New, back after a break, or the same size as last frame: held still.
+    const bool still = seen.frame + 1 < frame_ || (seen.w == ew && seen.h == eh);
+    seen = {ew, eh, frame_};
+    if (still) return {c, info, ew, eh};
+  }
+  const bool wide = pw >= ph;
+  const int longSide = rasterBucket(std::max(pw, ph));
+  const int shortSide =
+      std::max(1, static_cast<int>(std::lround(longSide * (wide ? ph / pw : pw / ph))));
+  return {c, info, wide ? longSide : shortSide, wide ? shortSide : longSide};
+}
+
+Painter::Pick Painter::pick(const Engine& engine, const DrawItem& item) {
+  const SpriteCollection* c = nullptr;
+  const SpriteInfo* info = nullptr;
+  Vec2 px;
+  if (!pictureArea(engine, item, view_, c, info, px)) return {};
+  return sized(item.kind == DrawItem::Kind::particle ? nullptr : item.object, c, info, px.x, px.y);
+}
+
+bool pictureArea(const Engine& engine, const DrawItem& item, const View& view,
+                 const SpriteCollection*& c, const SpriteInfo*& info, Vec2& pixels) {
+  const float ppu = view.pixelsPerUnit();
+  auto span = [&](const std::array<Vec2, 4>& q) {
+    pixels = {distance(q[0], q[1]) * ppu, distance(q[0], q[3]) * ppu};
+    return !offScreen(q, view);
+  };
+  switch (item.kind) {
+    case DrawItem::Kind::sprite: {
+      const SceneObject& o = *item.object;
+      c = engine.sprites().collection(o.sprite->collection);
+      info = c ? c->byName(o.sprite->name) : nullptr;
+      if (!info) return false;
+      const Transform2D t = o.worldTransform();
+      return span(coverMargins(spriteQuad(t, *info), t, view));
+    }
+    case DrawItem::Kind::material: {
+      info = materialTexture(engine, *item.object, c);
+      return info && span(rectQuad(item.object->worldTransform(), item.object->material->size));
+    }
+    case DrawItem::Kind::particle: {
+      const Particle& p = *item.particle;
+      if (p.sprite.empty()) return false;
+      c = engine.sprites().collection("common");
+      info = c ? c->byName(p.sprite) : nullptr;
+      if (!info) return false;
+      const float k = p.size * ppu / std::max(info->size.x, info->size.y);
+      pixels = {info->size.x * k, info->size.y * k};
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void startFirstFrame(SvgRasteriser& rasteriser, const Engine& engine,
+                     const std::vector<Particle>& particles, int w, int h) {
+  const View view = viewFor(engine, w, h);
+  const DrawList list = buildDrawList(engine, particles);
+  for (const DrawItem& item : list.items) {
+    const SpriteCollection* c = nullptr;
+    const SpriteInfo* info = nullptr;
+    Vec2 px;
+    if (item.kind == DrawItem::Kind::particle || !pictureArea(engine, item, view, c, info, px))
+      continue;
+    const int pw = static_cast<int>(std::lround(px.x)), ph = static_cast<int>(std::lround(px.y));
+    if (pw < 1 || ph < 1 || pw > 4096 || ph > 4096) continue;
+    const std::string path = (c->folder / info->file).string();
+    const std::string key = pictureKey(path, pw, ph);
+    if (rasteriser.handedOver(key)) continue;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (text.str().empty()) continue;
+    rasteriser.handOver(
+        key, rasteriser.start(std::make_shared<const std::string>(text.str()), pw, ph, true));
+  }
+}
+
+Picture Painter::picture(const Pick& p) {
+  if (!p.info) return {};
+  if (sprites_.ready(*p.collection, *p.info, p.w, p.h))
+    return sprites_.picture(*p.collection, *p.info, p.w, p.h);
+  // Being rasterised: another size of it stands in for a frame or two.
+  if (Picture other = sprites_.anySize(*p.collection, *p.info); other.texture) return other;
+  return sprites_.picture(*p.collection, *p.info, p.w, p.h);
+}
+
+void Painter::drawItem(const Engine& engine, const DrawList& list, const DrawItem& item,
+                       const Pick& p) {
   auto paint = [&] {
     switch (item.kind) {
       case DrawItem::Kind::sprite:
-        return drawSprite(engine, *item.object);
+        return drawSprite(engine, *item.object, p);
       case DrawItem::Kind::material:
-        return drawMaterial(engine, *item.object);
+        return drawMaterial(engine, *item.object, p);
       case DrawItem::Kind::fill:
         return drawFill(*item.object);
       case DrawItem::Kind::text:
         return drawText(*item.object);
       case DrawItem::Kind::particle:
-        return drawParticle(engine, *item.particle);
+        return drawParticle(*item.particle, p);
     }
   };
   const std::string* group =
@@ -120,9 +258,10 @@ void Painter::drawItem(const Engine& engine, const DrawList& list, const DrawIte
 // Pictures that are only moved, scaled, turned or mirrored go through SDL's copy, which
 // every renderer samples exactly; a sheared one (a turned child of an unevenly scaled
 // parent) falls back to two textured triangles.
-void Painter::drawQuad(SDL_Texture* texture, const std::array<Vec2, 4>& q, const Color& tint,
+void Painter::drawQuad(const Picture& picture, const std::array<Vec2, 4>& q, const Color& tint,
                        float u0, float v0, float u1, float v1) {
   const SDL_Color c = sdlColor(tint);
+  SDL_Texture* texture = picture.texture;
   if (c.a == 0 || !texture) return;
   Vec2 s[4];
   for (int i = 0; i < 4; ++i) s[i] = view_.toScreen(q[i]);
@@ -133,11 +272,10 @@ void Painter::drawQuad(SDL_Texture* texture, const std::array<Vec2, 4>& q, const
   const float tolerance = 0.01f * std::max(w, h) + 0.05f;
   const bool upright = std::hypot(ey.x - up.x, ey.y - up.y) < tolerance;
   const bool flipped = std::hypot(ey.x + up.x, ey.y + up.y) < tolerance;
-  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-  SDL_SetTextureAlphaMod(texture, c.a);
+  setModulation(texture, c, picture.opaque && c.a == 255);
   if (upright || flipped) {
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    int tw = picture.width, th = picture.height;
+    if (tw <= 0 || th <= 0) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)),
                        static_cast<int>(std::lround(v0 * th)),
                        std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
@@ -145,6 +283,14 @@ void Painter::drawQuad(SDL_Texture* texture, const std::array<Vec2, 4>& q, const
     const Vec2 mid{(s[0].x + s[2].x) / 2, (s[0].y + s[2].y) / 2};
     const SDL_FRect dst{mid.x - w / 2, mid.y - h / 2, w, h};
     const double angle = std::atan2(ex.y, ex.x) / kDegToRad;
+    const bool whole = u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1;
+    if (whole && !flipped && std::abs(angle) < 0.01 && std::abs(w - tw) < 0.75f &&
+        std::abs(h - th) < 0.75f) {  // a picture of its on-screen size: copied one to one
+      const SDL_Rect at{static_cast<int>(std::lround(mid.x - tw * 0.5f)),
+                        static_cast<int>(std::lround(mid.y - th * 0.5f)), tw, th};
+      SDL_RenderCopy(renderer_, texture, nullptr, &at);
+      return;
+    }
     SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
                       flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
   } else {
@@ -155,48 +301,39 @@ void Painter::drawQuad(SDL_Texture* texture, const std::array<Vec2, 4>& q, const
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
   }
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
 }
 
-void Painter::drawSprite(const Engine& engine, const SceneObject& o) {
+void Painter::drawSprite(const Engine& engine, const SceneObject& o, const Pick& p) {
   const Sprite& s = *o.sprite;
   const Transform2D t = o.worldTransform();
   const SpriteCollection* c = engine.sprites().collection(s.collection);
   const SpriteInfo* info = c ? c->byName(s.name) : nullptr;
   if (!info) {
     warnOnce("unknown sprite \"" + s.name + "\" in collection \"" + s.collection + "\"");
-    return drawQuad(sprites_.placeholder(), rectQuad(t, {1, 1}), white(s.tint.a));
+    return drawQuad(placeholder(), rectQuad(t, {1, 1}), white(s.tint.a));
   }
   const auto q = coverMargins(spriteQuad(t, *info), t, view_);
-  if (offScreen(q, view_)) return;  // waiting off-screen: not even rasterised
-  const float pixels = std::max(distance(q[0], q[1]), distance(q[0], q[3])) * view_.pixelsPerUnit();
-  SDL_Texture* tex = sprites_.picture(*c, *info, pixels);
-  if (!tex) return drawQuad(sprites_.placeholder(), q, white(s.tint.a));
-  drawQuad(tex, q, s.tint);
+  if (offScreen(q, view_) || !p.info) return;  // waiting off-screen: not even rasterised
+  const Picture pic = picture(p);
+  drawQuad(pic.texture ? pic : placeholder(), q, s.tint);
 }
 
 // The texture repeats once across the material's rectangle, shifted by the shared offset
 // (in texture widths): pieces of up to four tiles, each with its own texture coordinates.
-void Painter::drawMaterial(const Engine& engine, const SceneObject& o) {
+void Painter::drawMaterial(const Engine& engine, const SceneObject& o, const Pick& p) {
   const Material& m = *o.material;
   const Transform2D t = o.worldTransform();
-  const SpriteCollection* c =
-      o.sprite ? engine.sprites().collection(o.sprite->collection) : nullptr;
-  const SpriteInfo* info = c ? c->byName(m.texture) : nullptr;
-  for (auto it = engine.sprites().all().begin(); !info && it != engine.sprites().all().end(); ++it)
-    if ((info = it->second.byName(m.texture))) c = &it->second;
+  const SpriteCollection* c = nullptr;
+  const SpriteInfo* info = materialTexture(engine, o, c);
   const Color tint = o.sprite ? o.sprite->tint : Color{};
   if (!info) {
     warnOnce("unknown material texture \"" + m.texture + "\" of material \"" + m.name + "\"");
-    return drawQuad(sprites_.placeholder(), rectQuad(t, m.size), white(tint.a));
+    return drawQuad(placeholder(), rectQuad(t, m.size), white(tint.a));
   }
   const auto whole = rectQuad(t, m.size);
-  if (offScreen(whole, view_)) return;
-  const float pixels =
-      std::max(distance(whole[0], whole[1]), distance(whole[0], whole[3])) * view_.pixelsPerUnit();
-  SDL_Texture* tex = sprites_.picture(*c, *info, pixels);
-  if (!tex) return drawQuad(sprites_.placeholder(), whole, white(tint.a));
+  if (offScreen(whole, view_) || !p.info) return;
+  const Picture tex = picture(p);
+  if (!tex.texture) return drawQuad(placeholder(), whole, white(tint.a));
   const Vec2 off = engine.materialOffsetOf(m.name);
   auto pieces = [](float start) {  // [start, start + 1] cut at whole texture widths
     std::vector<std::pair<float, float>> out;
@@ -274,25 +411,29 @@ void Painter::drawText(const SceneObject& o) {
   const TextPicture pic = texts_.picture(o.id().index, x.text, pixels);
   if (!pic.texture) return;
   const float unit = x.size / pic.fontPixels;
-  drawQuad(pic.texture, rectQuad(t, {pic.width * unit, pic.height * unit}), x.color);
+  drawQuad({pic.texture, pic.width, pic.height, false},
+           rectQuad(t, {pic.width * unit, pic.height * unit}), x.color);
 }
 
-void Painter::drawParticle(const Engine& engine, const Particle& p) {
+void Painter::drawParticle(const Particle& p, const Pick& pick) {
   const float r = p.rotation * kDegToRad;
   Transform2D t{std::cos(r), std::sin(r), -std::sin(r), std::cos(r), p.position.x, p.position.y};
-  const float pixels = p.size * view_.pixelsPerUnit();
-  if (p.sprite.empty()) return drawQuad(sprites_.softDot(), rectQuad(t, {p.size, p.size}), p.color);
-  const SpriteCollection* c = engine.sprites().collection("common");
-  const SpriteInfo* info = c ? c->byName(p.sprite) : nullptr;
-  if (!info) {
+  if (p.sprite.empty())
+    return drawQuad({sprites_.softDot(), 64, 64, false}, rectQuad(t, {p.size, p.size}), p.color);
+  if (!pick.info) {
     warnOnce("unknown particle sprite \"" + p.sprite + "\" in collection \"common\"");
-    return drawQuad(sprites_.placeholder(), rectQuad(t, {p.size, p.size}), white(p.color.a));
+    return drawQuad(placeholder(), rectQuad(t, {p.size, p.size}), white(p.color.a));
   }
-  const float k = p.size / std::max(info->size.x, info->size.y);
-  const Vec2 size{info->size.x * k, info->size.y * k};
-  if (offScreen(rectQuad(t, size, info->pivot), view_)) return;
-  SDL_Texture* tex = sprites_.picture(*c, *info, pixels);
-  drawQuad(tex ? tex : sprites_.placeholder(), rectQuad(t, size, info->pivot), p.color);
+  const SpriteInfo& info = *pick.info;
+  const float k = p.size / std::max(info.size.x, info.size.y);
+  const auto q = rectQuad(t, {info.size.x * k, info.size.y * k}, info.pivot);
+  if (offScreen(q, view_)) return;
+  const Picture pic = picture(pick);
+  drawQuad(pic.texture ? pic : placeholder(), q, p.color);
+}
+
+Picture Painter::placeholder() {
+  return {sprites_.placeholder(), 8, 8, false};
 }
 
 }  // namespace pw::sdl

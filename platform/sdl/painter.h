@@ -3,6 +3,7 @@
 // reference view fitted and centred, backdrops stretched to cover the margins, then every
 // sprite, material, fill bar, text and particle in draw order, masked where asked.
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/particles.h"
@@ -22,34 +23,65 @@ namespace pw::sdl {
 
 class Painter {
  public:
-  explicit Painter(SDL_Renderer* renderer);
+  Painter(SDL_Renderer* renderer, SvgRasteriser& rasteriser);
 
-  // Draws into the renderer's current target, pixelWidth x pixelHeight.
+  // Draws into the renderer's current target, pixelWidth x pixelHeight. Every picture the
+  // frame lacks is rasterised side by side before the first is drawn.
   void draw(const Engine& engine, const std::vector<Particle>& particles, int pixelWidth,
             int pixelHeight);
+  // Starts rasterising a picture that a coming frame will draw `pixels` wide and high.
+  void prefetch(const SpriteCollection& c, const SpriteInfo& info, Vec2 pixels);
   // The view of the last frame drawn, for turning pointer positions into world ones.
   const View& view() const { return view_; }
   std::size_t textureBytes() const { return sprites_.bytes(); }
 
  private:
-  void drawItem(const Engine& engine, const DrawList& list, const DrawItem& item);
-  void drawSprite(const Engine& engine, const SceneObject& o);
-  void drawMaterial(const Engine& engine, const SceneObject& o);
+  // A sprite's picture for this frame: the on-screen size while the object holds its
+  // size, else a size bucket, so that a scale tween does not rasterise every frame.
+  struct Pick {
+    const SpriteCollection* collection = nullptr;
+    const SpriteInfo* info = nullptr;
+    int w = 0, h = 0;
+  };
+  Pick pick(const Engine& engine, const DrawItem& item);
+  Pick sized(const SceneObject* o, const SpriteCollection* c, const SpriteInfo* info,
+             float pixelsWide, float pixelsHigh);
+  Picture picture(const Pick& p);
+  void drawItem(const Engine& engine, const DrawList& list, const DrawItem& item, const Pick& p);
+  void drawSprite(const Engine& engine, const SceneObject& o, const Pick& p);
+  void drawMaterial(const Engine& engine, const SceneObject& o, const Pick& p);
   void drawFill(const SceneObject& o);
   void drawText(const SceneObject& o);
-  void drawParticle(const Engine& engine, const Particle& p);
-  void drawQuad(SDL_Texture* texture, const std::array<Vec2, 4>& world, const Color& tint,
+  void drawParticle(const Particle& p, const Pick& pick);
+  Picture placeholder();
+  void drawQuad(const Picture& picture, const std::array<Vec2, 4>& world, const Color& tint,
                 float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
   void drawRoundedBar(const Transform2D& t, float x0, float x1, Vec2 size, float radius,
                       const Color& color);
+
+  struct Seen {  // an object's picture size on the frame it was last drawn
+    int w = 0, h = 0;
+    std::uint64_t frame = 0;
+  };
 
   SDL_Renderer* renderer_;
   SpriteTextures sprites_;
   TextTextures texts_;
   View view_;
+  std::unordered_map<ObjectId, Seen> seen_;
+  std::vector<Pick> picks_;  // kept between frames to spare the allocation
+  std::uint64_t frame_ = 0;
 };
 
 // Picks the view for this frame from the engine's main camera.
 View viewFor(const Engine& engine, int pixelWidth, int pixelHeight);
+// The sprite picture a draw item shows and the pixels it covers on screen; false when it
+// shows none or lies off-screen (particles count as on-screen).
+bool pictureArea(const Engine& engine, const DrawItem& item, const View& view,
+                 const SpriteCollection*& collection, const SpriteInfo*& info, Vec2& pixels);
+// Starts rasterising what the first frame at w x h shows, before there is a renderer to
+// draw it with; a painter on the same rasteriser picks the pictures up.
+void startFirstFrame(SvgRasteriser& rasteriser, const Engine& engine,
+                     const std::vector<Particle>& particles, int w, int h);
 
 }  // namespace pw::sdl

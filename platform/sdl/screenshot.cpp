@@ -10,6 +10,7 @@ namespace pw::sdl {
 struct Screenshotter::Impl {
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
+  SvgRasteriser rasteriser;
   std::unique_ptr<Painter> painter;
   ~Impl() {
     painter.reset();
@@ -29,7 +30,7 @@ std::string Screenshotter::write(const Engine& engine, const std::vector<Particl
     if (!m.surface) return std::string("cannot make a picture: ") + SDL_GetError();
     m.renderer = SDL_CreateSoftwareRenderer(m.surface);
     if (!m.renderer) return std::string("cannot draw a picture: ") + SDL_GetError();
-    m.painter = std::make_unique<Painter>(m.renderer);
+    m.painter = std::make_unique<Painter>(m.renderer, m.rasteriser);
   }
   m.painter->draw(engine, particles, kWidth, kHeight);
   SDL_RenderPresent(m.renderer);

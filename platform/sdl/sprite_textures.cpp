@@ -15,7 +15,7 @@
 namespace pw::sdl {
 namespace {
 
-SDL_Texture* upload(SDL_Renderer* r, SDL_Surface* s, SDL_ScaleMode mode) {
+SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s, SDL_ScaleMode mode) {
   if (!s) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
   SDL_FreeSurface(s);
@@ -32,50 +32,86 @@ SDL_Surface* rgbaSurface(int w, int h) {
 
 }  // namespace
 
-SpriteTextures::SpriteTextures(SDL_Renderer* renderer) : renderer_(renderer) {}
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer, SvgRasteriser& rasteriser)
+    : renderer_(renderer), rasteriser_(rasteriser) {}
 
 SpriteTextures::~SpriteTextures() {
-  for (auto& [key, e] : pictures_)
-    if (e.texture) SDL_DestroyTexture(e.texture);
+  for (auto& [key, e] : pictures_) {
+    if (e.job) rasteriser_.wait(*e.job);
+    if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
+  }
   if (placeholder_) SDL_DestroyTexture(placeholder_);
   if (dot_) SDL_DestroyTexture(dot_);
 }
 
-const std::string& SpriteTextures::svgText(const std::string& path) {
+std::shared_ptr<const std::string> SpriteTextures::svgText(const std::string& path) {
   auto it = svgs_.find(path);
   if (it != svgs_.end()) return it->second;
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   if (in) text << in.rdbuf();
-  return svgs_.emplace(path, text.str()).first->second;
+  return svgs_.emplace(path, std::make_shared<const std::string>(text.str())).first->second;
 }
 
-SDL_Texture* SpriteTextures::picture(const SpriteCollection& c, const SpriteInfo& info,
-                                     float pixels) {
-  const bool wide = info.size.x >= info.size.y;
-  const int longSide = rasterBucket(pixels);
-  const float aspect = wide ? info.size.y / info.size.x : info.size.x / info.size.y;
-  const int shortSide = std::max(1, static_cast<int>(std::lround(longSide * aspect)));
-  const int w = wide ? longSide : shortSide, h = wide ? shortSide : longSide;
+SpriteTextures::Entry& SpriteTextures::entry(const SpriteCollection& c, const SpriteInfo& info,
+                                             int w, int h, bool urgent) {
   const std::string path = (c.folder / info.file).string();
-  Key key{path, info.file, w};
-  auto it = pictures_.find(key);
-  if (it != pictures_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.texture;
+  auto [it, fresh] = pictures_.try_emplace(Key{path, w, h});
+  Entry& e = it->second;
+  if (fresh) {
+    names_.try_emplace(path, info.name);
+    if ((e.job = rasteriser_.claim(pictureKey(path, w, h)))) return e;
+    auto svg = svgText(path);
+    if (!svg->empty())
+      e.job = rasteriser_.start(std::move(svg), w, h, urgent);
+    else
+      warnOnce("cannot draw sprite \"" + info.name + "\" from " + path);
+    e.lastUsed = frame_;
   }
-  const std::string& svg = svgText(path);
-  SDL_Texture* t = nullptr;
-  if (!svg.empty()) {
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    t = upload(renderer_, IMG_LoadSizedSVG_RW(rw, w, h), SDL_ScaleModeLinear);
-    SDL_RWclose(rw);
-  }
-  if (!t) warnOnce("cannot draw sprite \"" + info.name + "\" from " + path);
-  const std::size_t bytes = t ? static_cast<std::size_t>(w) * h * 4 : 0;
-  bytes_ += bytes;
-  pictures_[key] = {t, bytes, frame_};
-  return t;
+  return e;
+}
+
+void SpriteTextures::upload(const std::string& path, Entry& e) {
+  std::shared_ptr<RasterJob> job = std::move(e.job);
+  rasteriser_.wait(*job);
+  e.picture = {toTexture(renderer_, job->take(), SDL_ScaleModeLinear), job->width(), job->height(),
+               job->opaque()};
+  if (!e.picture.texture) warnOnce("cannot draw sprite \"" + names_[path] + "\" from " + path);
+  e.bytes = e.picture.texture ? static_cast<std::size_t>(job->width()) * job->height() * 4 : 0;
+  bytes_ += e.bytes;
+}
+
+void SpriteTextures::request(const SpriteCollection& c, const SpriteInfo& info, int w, int h,
+                             bool urgent) {
+  entry(c, info, w, h, urgent);
+}
+
+bool SpriteTextures::ready(const SpriteCollection& c, const SpriteInfo& info, int w, int h) {
+  auto it = pictures_.find(Key{(c.folder / info.file).string(), w, h});
+  if (it == pictures_.end()) return false;
+  Entry& e = it->second;
+  if (e.job && e.job->done()) upload(std::get<0>(it->first), e);
+  return !e.job;
+}
+
+Picture SpriteTextures::picture(const SpriteCollection& c, const SpriteInfo& info, int w, int h) {
+  Entry& e = entry(c, info, w, h, true);
+  if (e.job) upload((c.folder / info.file).string(), e);
+  e.lastUsed = frame_;
+  return e.picture;
+}
+
+Picture SpriteTextures::anySize(const SpriteCollection& c, const SpriteInfo& info) {
+  const std::string path = (c.folder / info.file).string();
+  Entry* best = nullptr;
+  for (auto it = pictures_.lower_bound(Key{path, 0, 0});
+       it != pictures_.end() && std::get<0>(it->first) == path; ++it)
+    if (!it->second.job && it->second.picture.texture &&
+        (!best || it->second.picture.width > best->picture.width))
+      best = &it->second;
+  if (!best) return {};
+  best->lastUsed = frame_;
+  return best->picture;
 }
 
 SDL_Texture* SpriteTextures::placeholder() {
@@ -87,7 +123,7 @@ SDL_Texture* SpriteTextures::placeholder() {
   const Uint32 black = SDL_MapRGBA(s->format, 20, 0, 20, 255);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 8; ++x) px[y * s->pitch / 4 + x] = ((x / 2 + y / 2) % 2) ? magenta : black;
-  placeholder_ = upload(renderer_, s, SDL_ScaleModeNearest);
+  placeholder_ = toTexture(renderer_, s, SDL_ScaleModeNearest);
   return placeholder_;
 }
 
@@ -105,20 +141,27 @@ SDL_Texture* SpriteTextures::softDot() {
       const auto alpha = static_cast<Uint8>(255 * std::sqrt(a));
       px[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, 255, 255, 255, alpha);
     }
-  dot_ = upload(renderer_, s, SDL_ScaleModeLinear);
+  dot_ = toTexture(renderer_, s, SDL_ScaleModeLinear);
   return dot_;
 }
 
 void SpriteTextures::endFrame() {
   ++frame_;
+  std::size_t uploaded = 0;
+  for (auto& [key, e] : pictures_)
+    if (uploaded < kUploadPerFrame && e.job && e.job->done()) {
+      upload(std::get<0>(key), e);
+      uploaded += e.bytes;
+    }
   if (bytes_ <= kBudget) return;
   std::vector<std::pair<std::uint64_t, Key>> byAge;
-  for (auto& [key, e] : pictures_) byAge.emplace_back(e.lastUsed, key);
+  for (auto& [key, e] : pictures_)
+    if (!e.job) byAge.emplace_back(e.lastUsed, key);
   std::sort(byAge.begin(), byAge.end());
   for (auto& [used, key] : byAge) {
     if (bytes_ <= kBudget * 3 / 4 || used + 1 >= frame_) break;  // keep this frame's pictures
     Entry& e = pictures_[key];
-    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
     bytes_ -= e.bytes;
     pictures_.erase(key);
   }

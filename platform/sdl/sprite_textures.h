@@ -1,13 +1,16 @@
 #pragma once
-// Sprite pictures as textures: each SVG is rasterised at the size it covers on screen
-// (rounded up to a bucket), so sprites stay crisp at any window size without being
-// rasterised again every frame. The least recently drawn pictures go when the cache
-// outgrows its budget.
+// Sprite pictures as textures. Each SVG is rasterised at the pixel size it covers on
+// screen, by the rasteriser's workers, so a sprite that holds still is copied one to one
+// (the fast copy of every renderer) and stays crisp at any window size. Pictures can be
+// asked for ahead of the frame that draws them; the least recently drawn go when the
+// cache outgrows its budget.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
+#include "platform/sdl/svg_raster.h"
 #include "platform/sprite_catalog.h"
 
 struct SDL_Renderer;
@@ -15,42 +18,63 @@ struct SDL_Texture;
 
 namespace pw::sdl {
 
+struct Picture {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;
+  bool opaque = false;  // every pixel covered: drawn without blending
+};
+
 class SpriteTextures {
  public:
-  explicit SpriteTextures(SDL_Renderer* renderer);
+  SpriteTextures(SDL_Renderer* renderer, SvgRasteriser& rasteriser);
   ~SpriteTextures();
   SpriteTextures(const SpriteTextures&) = delete;
   SpriteTextures& operator=(const SpriteTextures&) = delete;
 
-  // The picture of a catalogued sprite whose longer side covers `pixels` on screen, or
-  // null when its file cannot be read (after one warning).
-  SDL_Texture* picture(const SpriteCollection& collection, const SpriteInfo& info, float pixels);
+  // Starts rasterising the sprite at w x h unless it is there or on its way.
+  void request(const SpriteCollection& collection, const SpriteInfo& info, int w, int h,
+               bool urgent);
+  // Whether the picture at w x h can be drawn without waiting.
+  bool ready(const SpriteCollection& collection, const SpriteInfo& info, int w, int h);
+  // The picture at w x h, waited for or rasterised now; no texture when its file cannot be
+  // read (after one warning).
+  Picture picture(const SpriteCollection& collection, const SpriteInfo& info, int w, int h);
+  // The largest picture of the sprite that is ready at any size, to draw scaled while the
+  // right size is made; no texture when there is none.
+  Picture anySize(const SpriteCollection& collection, const SpriteInfo& info);
   // A magenta checker for sprites the catalog does not know.
   SDL_Texture* placeholder();
   // A soft round dot for particles without a sprite.
   SDL_Texture* softDot();
-  // Evicts the least recently drawn pictures beyond the budget.
+  // Uploads a few pictures that finished in the background and evicts the least recently
+  // drawn ones beyond the budget.
   void endFrame();
   std::size_t bytes() const { return bytes_; }
 
  private:
   struct Entry {
-    SDL_Texture* texture = nullptr;
+    Picture picture;
+    std::shared_ptr<RasterJob> job;  // set while it is being rasterised
     std::size_t bytes = 0;
     std::uint64_t lastUsed = 0;
   };
-  using Key = std::tuple<std::string, std::string, int>;  // folder, file, raster width
+  using Key = std::tuple<std::string, int, int>;  // file path, raster width and height
 
-  const std::string& svgText(const std::string& path);
+  Entry& entry(const SpriteCollection& c, const SpriteInfo& info, int w, int h, bool urgent);
+  void upload(const std::string& name, Entry& e);
+  std::shared_ptr<const std::string> svgText(const std::string& path);
 
   SDL_Renderer* renderer_;
+  SvgRasteriser& rasteriser_;
   std::map<Key, Entry> pictures_;
-  std::map<std::string, std::string> svgs_;  // file contents, read once
+  std::map<std::string, std::string> names_;  // path -> sprite name, for warnings
+  std::map<std::string, std::shared_ptr<const std::string>> svgs_;  // file contents, read once
   SDL_Texture* placeholder_ = nullptr;
   SDL_Texture* dot_ = nullptr;
   std::size_t bytes_ = 0;
   std::uint64_t frame_ = 1;
   static constexpr std::size_t kBudget = 48u << 20;
+  static constexpr std::size_t kUploadPerFrame = 4u << 20;
 };
 
 }  // namespace pw::sdl

@@ -23,6 +23,7 @@ namespace pw::sdl {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr int kWindowWidth = 1280, kWindowHeight = 720;
 constexpr double kLongestFrame = 0.1;  // a stall must not throw the game's timing far ahead
 
 bool envSet(const char* name) {
@@ -145,6 +146,9 @@ bool displayAvailable() {
 
 int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
               const std::string& replayHeader) {
+  // The first frame's pictures are rasterised while the window and its renderer open.
+  SvgRasteriser rasteriser;
+  startFirstFrame(rasteriser, engine, particles.particles(), kWindowWidth, kWindowHeight);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -156,7 +160,7 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   WindowPtr window(SDL_CreateWindow("Pedalworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    1280, 720, flags),
+                                    kWindowWidth, kWindowHeight, flags),
                    SDL_DestroyWindow);
   RendererPtr renderer(window ? makeRenderer(window.get())
                               : RendererPtr(nullptr, SDL_DestroyRenderer));
@@ -169,7 +173,7 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   SDL_GetRendererInfo(renderer.get(), &info);
   const bool vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
 
-  Painter painter(renderer.get());
+  Painter painter(renderer.get(), rasteriser);
   AudioOut audio;
   audio.open(engine.sceneRoot() / "sounds");
   engine.clipLength = [&audio](const std::string& clip) { return audio.clipLength(clip); };

@@ -1,0 +1,251 @@
+#include "platform/sdl/svg_raster.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+namespace pw::sdl {
+namespace {
+
+// Bands of about this many pixels: a band costs a parse of the file, so not too thin.
+constexpr int kBandPixels = 96 * 1024;
+constexpr int kMostBands = 16;
+
+struct ViewBox {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+// The root element's attribute NAME="..." (preceded by white space), as [begin, end) of
+// the whole attribute inside `svg`.
+std::optional<std::pair<std::size_t, std::size_t>> rootAttribute(const std::string& svg,
+                                                                 std::size_t tagBegin,
+                                                                 std::size_t tagEnd,
+                                                                 const char* name) {
+  const std::string needle = std::string(name) + "=\"";
+  for (std::size_t at = svg.find(needle, tagBegin); at != std::string::npos && at < tagEnd;
+       at = svg.find(needle, at + 1)) {
+    const char before = svg[at - 1];
+    if (before != ' ' && before != '\n' && before != '\t' && before != '\r') continue;
+    const std::size_t close = svg.find('"', at + needle.size());
+    if (close == std::string::npos || close > tagEnd) return std::nullopt;
+    return std::make_pair(at - 1, close + 1);
+  }
+  return std::nullopt;
+}
+
+// The same picture showing only rows [y0, y0 + rows) of its raster stretched to w x h: the
+// root's viewBox narrowed to the band and its size set to the band's pixels, unevenly
+// scaled where the picture's shape differs from w x h (a sprite's picture always fills its
+// rectangle). Empty when the root has no viewBox.
+std::string bandOf(const std::string& svg, int w, int h, int y0, int rows) {
+  const std::size_t tag = svg.find("<svg");
+  const std::size_t tagEnd = tag == std::string::npos ? tag : svg.find('>', tag);
+  if (tagEnd == std::string::npos) return {};
+  const auto vb = rootAttribute(svg, tag, tagEnd, "viewBox");
+  if (!vb) return {};
+  ViewBox box;
+  const std::string value = svg.substr(vb->first, vb->second - vb->first);
+  const char* p = std::strchr(value.c_str(), '"') + 1;
+  char* end = nullptr;
+  double* parts[] = {&box.x, &box.y, &box.w, &box.h};
+  for (double* v : parts) {
+    while (*p == ' ' || *p == ',') ++p;
+    *v = std::strtod(p, &end);
+    if (end == p) return {};
+    p = end;
+  }
+  if (box.w <= 0 || box.h <= 0) return {};
+  const double scale = h / box.h;
+  std::string out = svg;
+  // Cut the root's size, fit and viewBox, last first so that the earlier places stay valid.
+  std::vector<std::pair<std::size_t, std::size_t>> cuts{*vb};
+  for (const char* name : {"width", "height", "preserveAspectRatio"})
+    if (auto a = rootAttribute(svg, tag, tagEnd, name)) cuts.push_back(*a);
+  std::sort(cuts.begin(), cuts.end());
+  for (auto it = cuts.rbegin(); it != cuts.rend(); ++it)
+    out.erase(it->first, it->second - it->first);
+  char attrs[240];
+  std::snprintf(attrs, sizeof attrs,
+                " viewBox=\"%.9g %.9g %.9g %.9g\" width=\"%d\" height=\"%d\""
+                " preserveAspectRatio=\"none\"",
+                box.x, box.y + y0 / scale, box.w, rows / scale, w, rows);
+  out.insert(tag + 4, attrs);
+  return out;
+}
+
+SDL_Surface* rasterise(const std::string& svg, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+  if (!rw) return nullptr;
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_RWclose(rw);
+  return s;
+}
+
+}  // namespace
+
+bool rasteriseBand(const std::string& svg, int w, int h, int y0, int rows, void* dst, int pitch,
+                   bool& opaque) {
+  opaque = false;
+  const std::string band = bandOf(svg, w, h, y0, rows);
+  int skip = 0;  // rows of the raster above the band
+  SDL_Surface* s = nullptr;
+  if (!band.empty()) {
+    s = rasterise(band, w, rows);
+  } else {  // no viewBox to narrow: the whole picture, of which this band is a part
+    s = rasterise(svg, w, h);
+    skip = y0;
+  }
+  if (!s) return false;
+  // SDL_image rounds the raster up; the picture is exactly w x h.
+  const int cw = std::min(w, s->w), ch = std::max(0, std::min(rows, s->h - skip));
+  bool full = cw == w && ch == rows;
+  if (ch > 0 && SDL_LockSurface(s) == 0) {
+    const auto* src = static_cast<const Uint8*>(s->pixels) + skip * s->pitch;
+    for (int y = 0; y < ch && full; ++y)
+      for (int x = 0; x < cw; ++x)
+        if (src[y * s->pitch + x * 4 + 3] != 255) {  // RGBA32 keeps alpha in its fourth byte
+          full = false;
+          break;
+        }
+    SDL_ConvertPixels(cw, ch, s->format->format, src, s->pitch, SDL_PIXELFORMAT_ARGB8888, dst,
+                      pitch);
+    SDL_UnlockSurface(s);
+  }
+  SDL_FreeSurface(s);
+  opaque = full;
+  return true;
+}
+
+RasterJob::RasterJob(int w, int h, int bands)
+    : w_(w),
+      h_(h),
+      surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+      bandsLeft_(bands) {}
+
+RasterJob::~RasterJob() {
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+bool RasterJob::done() const {
+  std::lock_guard lock(mutex_);
+  return bandsLeft_ == 0;
+}
+
+SDL_Surface* RasterJob::take() {
+  std::lock_guard lock(mutex_);
+  if (bandsLeft_ > 0) return nullptr;
+  SDL_Surface* s = failed_ ? nullptr : surface_;
+  if (s) surface_ = nullptr;
+  return s;
+}
+
+bool RasterJob::opaque() const {
+  std::lock_guard lock(mutex_);
+  return opaque_ && !failed_;
+}
+
+void RasterJob::bandFinished(bool ok, bool opaque) {
+  std::lock_guard lock(mutex_);
+  failed_ = failed_ || !ok;
+  opaque_ = opaque_ && opaque;
+  --bandsLeft_;
+}
+
+SvgRasteriser::SvgRasteriser(unsigned workers) {
+  if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency() - 1);
+  for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+}
+
+SvgRasteriser::~SvgRasteriser() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    urgent_.clear();
+    later_.clear();
+  }
+  wake_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+std::shared_ptr<RasterJob> SvgRasteriser::start(std::shared_ptr<const std::string> svg, int w,
+                                                int h, bool urgent) {
+  w = std::max(1, w), h = std::max(1, h);
+  const int bands = std::clamp(static_cast<int>(static_cast<long long>(w) * h / kBandPixels), 1,
+                               std::min(kMostBands, std::max(1, h / 8)));
+  auto job = std::make_shared<RasterJob>(w, h, bands);
+  {
+    std::lock_guard lock(mutex_);
+    auto& queue = urgent ? urgent_ : later_;
+    for (int b = 0; b < bands; ++b) {
+      const int y0 = h * b / bands, y1 = h * (b + 1) / bands;
+      queue.push_back([this, job, svg, y0, y1] {
+        SDL_Surface* s = job->surface_;
+        bool opaque = false;
+        const bool ok =
+            s && rasteriseBand(*svg, job->w_, job->h_, y0, y1 - y0,
+                               static_cast<Uint8*>(s->pixels) + y0 * s->pitch, s->pitch, opaque);
+        job->bandFinished(ok, opaque);
+        { std::lock_guard settledLock(mutex_); }
+        settled_.notify_all();
+      });
+    }
+  }
+  wake_.notify_all();
+  return job;
+}
+
+std::string pictureKey(const std::string& path, int w, int h) {
+  return path + "@" + std::to_string(w) + "x" + std::to_string(h);
+}
+
+void SvgRasteriser::handOver(const std::string& key, std::shared_ptr<RasterJob> job) {
+  std::lock_guard lock(mutex_);
+  handedOver_[key] = std::move(job);
+}
+
+bool SvgRasteriser::handedOver(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  return handedOver_.count(key) > 0;
+}
+
+std::shared_ptr<RasterJob> SvgRasteriser::claim(const std::string& key) {
+  std::lock_guard lock(mutex_);
+  auto it = handedOver_.find(key);
+  if (it == handedOver_.end()) return nullptr;
+  auto job = std::move(it->second);
+  handedOver_.erase(it);
+  return job;
+}
+
+bool SvgRasteriser::runOne(std::unique_lock<std::mutex>& lock) {
+  auto& queue = !urgent_.empty() ? urgent_ : later_;
+  if (queue.empty()) return false;
+  Task task = std::move(queue.front());
+  queue.pop_front();
+  lock.unlock();
+  task();
+  lock.lock();
+  return true;
+}
+
+void SvgRasteriser::wait(const RasterJob& job) {
+  std::unique_lock lock(mutex_);
+  while (!job.done())
+    if (!runOne(lock))
+      settled_.wait(lock, [&] { return job.done() || !urgent_.empty() || !later_.empty(); });
+}
+
+void SvgRasteriser::work() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (!runOne(lock))
+      wake_.wait(lock, [&] { return stopping_ || !urgent_.empty() || !later_.empty(); });
+  }
+}
+
+}  // namespace pw::sdl

@@ -1,0 +1,92 @@
+#pragma once
+// SVG pictures rasterised on worker threads. A picture is cut into bands of rows that
+// workers rasterise on their own, so one big backdrop keeps every core busy and a scene's
+// pictures are made side by side. Only surfaces are made here; textures belong to the
+// thread that draws.
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct SDL_Surface;
+
+namespace pw::sdl {
+
+// One picture being made: exactly w x h pixels, ARGB8888.
+class RasterJob {
+ public:
+  RasterJob(int w, int h, int bands);
+  ~RasterJob();
+  RasterJob(const RasterJob&) = delete;
+  RasterJob& operator=(const RasterJob&) = delete;
+
+  bool done() const;
+  // The finished picture, handed over once (null when the SVG cannot be read); call when
+  // done() holds.
+  SDL_Surface* take();
+  // Whether every pixel is fully covered, so the picture can be copied without blending.
+  bool opaque() const;
+  int width() const { return w_; }
+  int height() const { return h_; }
+
+ private:
+  friend class SvgRasteriser;
+  void bandFinished(bool ok, bool opaque);
+
+  const int w_, h_;
+  SDL_Surface* surface_ = nullptr;
+  mutable std::mutex mutex_;
+  int bandsLeft_;
+  bool failed_ = false;
+  bool opaque_ = true;
+};
+
+class SvgRasteriser {
+ public:
+  // workers: 0 picks one less than the machine's cores (at least one).
+  explicit SvgRasteriser(unsigned workers = 0);
+  ~SvgRasteriser();
+  SvgRasteriser(const SvgRasteriser&) = delete;
+  SvgRasteriser& operator=(const SvgRasteriser&) = delete;
+
+  // Starts making the picture of `svg` at w x h. Urgent pictures (this frame needs them) go
+  // ahead of the ones wanted later (the next scene's).
+  std::shared_ptr<RasterJob> start(std::shared_ptr<const std::string> svg, int w, int h,
+                                   bool urgent);
+  // Waits until the job is done, rasterising queued bands on this thread meanwhile.
+  void wait(const RasterJob& job);
+  // Jobs started before their user exists (the first frame, while the window opens),
+  // left under a key for it to claim.
+  void handOver(const std::string& key, std::shared_ptr<RasterJob> job);
+  bool handedOver(const std::string& key);
+  std::shared_ptr<RasterJob> claim(const std::string& key);
+
+ private:
+  using Task = std::function<void()>;
+  void work();
+  bool runOne(std::unique_lock<std::mutex>& lock);
+
+  std::mutex mutex_;
+  std::condition_variable wake_;     // a task was queued, or the workers are to stop
+  std::condition_variable settled_;  // a band finished
+  std::deque<Task> urgent_, later_;
+  std::map<std::string, std::shared_ptr<RasterJob>> handedOver_;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+// The key a handed-over picture of a file at w x h goes by.
+std::string pictureKey(const std::string& path, int w, int h);
+
+// Rasterises rows [y0, y0 + rows) of the picture of `svg` at w x h into `dst` (ARGB8888,
+// `pitch` bytes a row); false when the SVG cannot be read. Sets `opaque` to whether every
+// pixel of the band has full alpha.
+bool rasteriseBand(const std::string& svg, int w, int h, int y0, int rows, void* dst, int pitch,
+                   bool& opaque);
+
+}  // namespace pw::sdl
