@@ -11,9 +11,11 @@
 #include <string>
 
 #include "frame/game.h"
+#include "frame/loading_scene.h"
 #include "platform/engine.h"
 #include "platform/particles.h"
 #include "platform/sdl/painter.h"
+#include "platform/sdl/scene_prefetch.h"
 
 namespace {
 
@@ -66,7 +68,59 @@ void BM_WindowFrame(benchmark::State& state, const std::string& scene) {
   state.counters["worst_ms"] = worst;
 }
 
+// The loading screen opening a station, as the window plays it (with the next scene's
+// pictures made in the background when state.range(0) is 1): the slowest frame of the
+// change against the loading screen's usual frame.
+void BM_SceneChange(benchmark::State& state, const std::string& scene) {
+  SoftwareWindow win;
+  const pw::BehaviourRegistry reg = pedalworks::gameBehaviours();
+  pw::EngineConfig c;
+  c.sceneRoot = std::filesystem::path(PW_SOURCE_DIR) / "scenes";
+  c.sceneList = pedalworks::sceneList();
+  pw::Engine engine(c, reg);
+  engine.log().setEcho(false);
+  pw::ParticleField particles;
+  double hitch = 0, usual = 0;
+  for (auto _ : state) {
+    pw::sdl::SvgRasteriser rasteriser;
+    pw::sdl::Painter painter(win.renderer, rasteriser);
+    pw::sdl::NextScenePictures next;
+    LoadingScene::SceneName = scene;
+    engine.loadSceneNow("loading");
+    std::vector<double> loadingFrames;
+    double worst = 0;
+    for (int after = -1; after < 30;) {
+      const auto t0 = std::chrono::steady_clock::now();
+      engine.step(kFrame);
+      particles.update(engine, kFrame);
+      painter.draw(engine, particles.particles(), 1280, 720);
+      if (state.range(0)) next.update(engine, painter, scene);
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (after < 0 && engine.sceneName() == scene) after = 0;
+      if (after >= 0) {
+        worst = std::max(worst, ms), ++after;
+      } else if (loadingFrames.size() < 1000) {
+        loadingFrames.push_back(ms);
+      }
+    }
+    std::sort(loadingFrames.begin() + std::min<std::size_t>(10, loadingFrames.size()),
+              loadingFrames.end());
+    usual = loadingFrames.empty() ? 0 : loadingFrames[(10 + loadingFrames.size()) / 2];
+    hitch = std::max(hitch, worst - usual);
+  }
+  state.counters["hitch_ms"] = hitch;
+  state.counters["loading_frame_ms"] = usual;
+}
+
 const bool kRegistered = [] {
+  for (const char* scene : {"Scene2", "Scene4", "Scene10"})
+    benchmark::RegisterBenchmark((std::string("BM_SceneChange/") + scene).c_str(), BM_SceneChange,
+                                 std::string(scene))
+        ->Arg(0)
+        ->Arg(1)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(2);
   for (const char* scene :
        {"Scene1", "Scene2", "Scene3", "Scene4", "Scene5", "Scene6", "Scene7", "Scene8", "Scene9",
         "Scene10", "Scene11", "Scene12", "Scene13", "loading"})

@@ -10,12 +10,14 @@
 #include <optional>
 #include <string_view>
 
+#include "frame/loading_scene.h"
 #include "platform/engine.h"
 #include "platform/particles.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/input_timeline.h"
 #include "platform/sdl/network_check.h"
 #include "platform/sdl/painter.h"
+#include "platform/sdl/scene_prefetch.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/session_recorder.h"
 
@@ -189,6 +191,7 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
     }
   }
 
+  NextScenePictures nextScene;
   InputTimeline timeline;
   EventReader events(window.get(), timeline);
   const Uint64 tick = SDL_GetPerformanceFrequency();
@@ -215,6 +218,7 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer.get(), &w, &h);
     painter.draw(engine, particles.particles(), w, h);
+    nextScene.update(engine, painter, LoadingScene::SceneName);
     SDL_RenderPresent(renderer.get());
     if (reportFirstFrame) {  // for scripts/measure-startup: the wall clock when it showed
       reportFirstFrame = false;
