@@ -231,7 +231,10 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
 
     if (engine.device().quitRequested()) running = false;
     if (opt.seconds >= 0 && engine.clock().gameTime >= opt.seconds - 1e-9) running = false;
-    if (!vsync) {  // hold a steady 60 frames a second without a synchronised present
+    // Hold a steady 60 frames a second without a synchronised present; a recorded session
+    // always does, as some drivers claim a synchronised present and do not wait for it,
+    // and its fixed frames would then run ahead of the hand that plays it.
+    if (!vsync || recorder) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / tick;
       if (spent < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
     }
