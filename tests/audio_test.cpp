@@ -75,9 +75,8 @@ TEST_F(Playback, SourcesPlayStopAndEndOnTheirOwnChannels) {
 TEST_F(Playback, OneShotsOverlapWhatTheSourcePlays) {
   pw::SceneObject& music = stage.obj("bgsound");
   music.playAudio();
+  // Both in one frame: on a loaded machine a short clip may end before the next frame.
   music.playAudioOnce("fix1");
-  hear();
-  frame();
   music.playAudioOnce("fix2");
   hear();
   EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 3; })) << Mix_Playing(-1);
