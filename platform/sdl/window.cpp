@@ -44,6 +44,13 @@ using WindowPtr = std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)>;
 
 RendererPtr makeRenderer(SDL_Window* w) {
+  // Without a display (the offscreen driver) a GL renderer only adds a slow start and a
+  // driver that keeps every frame's work when nothing is ever shown.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string_view(driver) == "offscreen") {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // nor behind the window surface
+    return {SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE), SDL_DestroyRenderer};
+  }
   if (SDL_Renderer* r =
           SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
     return {r, SDL_DestroyRenderer};
