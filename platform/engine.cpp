@@ -310,7 +310,7 @@ void Engine::sweep() {
         });
       }
       if (SceneObject* p = o->parent(); p && !p->pendingDestroy()) std::erase(p->children_, id);
-      tweens_.stopAll(id);
+      // Its tweens end on their next step, when they find the object gone.
       if (pressed_ == id) pressed_ = {};
     } else {
       o->sweepRemovedBehaviours();

@@ -41,7 +41,7 @@ SceneObject* SceneObject::parent() const {
   return engine_.world().get(parent_);
 }
 
-bool SceneObject::activeInHierarchy() const {
+bool SceneObject::activeUnderParents() const {
   for (const SceneObject* o = this; o; o = o->parent())
     if (!o->active_) return false;
   return true;
@@ -67,15 +67,14 @@ Transform2D SceneObject::worldTransform() const {
   return compose(p ? p->worldTransform() : Transform2D{}, *this);
 }
 
-Vec3 SceneObject::worldPosition() const {
-  if (!parent_) return localPosition;  // the common case, without the trigonometry
+Vec3 SceneObject::worldPositionUnderParents() const {
   Transform2D w = worldTransform();
   return {w.tx, w.ty, w.z};
 }
 
-void SceneObject::setWorldPosition(const Vec3& p) {
+void SceneObject::setWorldPositionUnderParents(const Vec3& p) {
   const SceneObject* par = parent();
-  if (!par) {
+  if (!par) {  // the parent is already gone this frame
     localPosition = p;
     return;
   }

@@ -55,7 +55,7 @@ class SceneObject {
   void setTag(std::string tag) { tag_ = std::move(tag); }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const { return parent_ ? activeUnderParents() : active_; }
   void setActive(bool on);
 
   SceneObject* parent() const;
@@ -64,8 +64,14 @@ class SceneObject {
   void setParent(SceneObject* parent, bool keepWorld = true);
 
   Transform2D worldTransform() const;
-  Vec3 worldPosition() const;
-  void setWorldPosition(const Vec3& p);
+  // Top-level objects, the common case, take the short way.
+  Vec3 worldPosition() const { return parent_ ? worldPositionUnderParents() : localPosition; }
+  void setWorldPosition(const Vec3& p) {
+    if (parent_)
+      setWorldPositionUnderParents(p);
+    else
+      localPosition = p;
+  }
   Vec3 worldScale() const;
   Vec3 worldRotation() const;  // the parents' z turn added to the local angles
   void setWorldRotation(const Vec3& r);
@@ -129,6 +135,9 @@ class SceneObject {
   friend class World;
   friend class Engine;
   void notifyActiveChanged(bool nowActive);
+  bool activeUnderParents() const;
+  Vec3 worldPositionUnderParents() const;
+  void setWorldPositionUnderParents(const Vec3& p);
   void sweepRemovedBehaviours();
 };
 
