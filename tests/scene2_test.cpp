@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
+#include "station_play.h"
 #include "station_script.h"
 
 TEST(Scene2, PlaysFromArrivalToTheNextStation) {
@@ -13,22 +14,9 @@ namespace {
 
 // The real station, driven in-process.
 struct CastingTest : ::testing::Test {
-  pw::BehaviourRegistry registry = pedalworks::gameBehaviours();
-  std::filesystem::path data = pwtest::freshDir("pw-scene2");
-  std::unique_ptr<pw::Engine> e;
+  pwtest::Station station{"Scene2", 3};
+  pw::Engine* e = station.engine.get();
 
-  void SetUp() override {
-    e = std::make_unique<pw::Engine>(pw::EngineConfig{.sceneRoot = PW_SOURCE_DIR "/scenes",
-                                                      .dataDir = data,
-                                                      .seed = 3,
-                                                      .sceneList = pedalworks::sceneList()},
-                                     registry);
-    e->loadSceneNow("Scene2");
-  }
-  void TearDown() override {
-    e.reset();
-    std::filesystem::remove_all(data);
-  }
   void run(double seconds) {
     for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) e->step(1.0 / 60);
   }
