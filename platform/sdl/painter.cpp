@@ -97,7 +97,7 @@ View viewFor(const Engine& engine, int w, int h) {
 }
 
 Painter::Painter(SDL_Renderer* renderer, SvgRasteriser& rasteriser)
-    : renderer_(renderer), sprites_(renderer, rasteriser), texts_(renderer) {}
+    : renderer_(renderer), sprites_(renderer, rasteriser), texts_(renderer), turned_(renderer) {}
 
 void Painter::draw(const Engine& engine, const std::vector<Particle>& particles, int w, int h) {
   view_ = viewFor(engine, w, h);
@@ -115,6 +115,7 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
   }
   for (std::size_t i = 0; i < list.items.size(); ++i)
     drawItem(engine, list, list.items[i], picks_[i]);
+  turned_.endFrame();
   sprites_.endFrame();
   if (frame_ % 600 == 0)  // forget objects that are gone
     std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 1 < frame_; });
@@ -259,7 +260,7 @@ void Painter::drawItem(const Engine& engine, const DrawList& list, const DrawIte
 // every renderer samples exactly; a sheared one (a turned child of an unevenly scaled
 // parent) falls back to two textured triangles.
 void Painter::drawQuad(const Picture& picture, const std::array<Vec2, 4>& q, const Color& tint,
-                       float u0, float v0, float u1, float v1) {
+                       float u0, float v0, float u1, float v1, std::uint64_t version) {
   const SDL_Color c = sdlColor(tint);
   SDL_Texture* texture = picture.texture;
   if (c.a == 0 || !texture) return;
@@ -288,11 +289,13 @@ void Painter::drawQuad(const Picture& picture, const std::array<Vec2, 4>& q, con
         std::abs(h - th) < 0.75f) {  // a picture of its on-screen size: copied one to one
       const SDL_Rect at{static_cast<int>(std::lround(mid.x - tw * 0.5f)),
                         static_cast<int>(std::lround(mid.y - th * 0.5f)), tw, th};
-      SDL_RenderCopy(renderer_, texture, nullptr, &at);
+      if (picture.tiles && c.a == 255)
+        picture.tiles->draw(renderer_, texture, at, c.r, c.g, c.b);
+      else
+        SDL_RenderCopy(renderer_, texture, nullptr, &at);
       return;
     }
-    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
-                      flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    turned_.draw(texture, version, src, dst, angle, flipped);
   } else {
     const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     SDL_Vertex v[4];
@@ -411,8 +414,10 @@ void Painter::drawText(const SceneObject& o) {
   const TextPicture pic = texts_.picture(o.id().index, x.text, pixels);
   if (!pic.texture) return;
   const float unit = x.size / pic.fontPixels;
+  // One text texture can be made anew for another text: the copies tell them apart.
+  const std::uint64_t version = std::hash<std::string>{}(x.text) ^ std::hash<int>{}(pic.fontPixels);
   drawQuad({pic.texture, pic.width, pic.height, false},
-           rectQuad(t, {pic.width * unit, pic.height * unit}), x.color);
+           rectQuad(t, {pic.width * unit, pic.height * unit}), x.color, 0, 0, 1, 1, version);
 }
 
 void Painter::drawParticle(const Particle& p, const Pick& pick) {

@@ -10,6 +10,7 @@
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
+#include "platform/sdl/turned_copies.h"
 #include "platform/sdl/view.h"
 
 struct SDL_Renderer;
@@ -55,7 +56,7 @@ class Painter {
   void drawParticle(const Particle& p, const Pick& pick);
   Picture placeholder();
   void drawQuad(const Picture& picture, const std::array<Vec2, 4>& world, const Color& tint,
-                float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+                float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1, std::uint64_t version = 0);
   void drawRoundedBar(const Transform2D& t, float x0, float x1, Vec2 size, float radius,
                       const Color& color);
 
@@ -67,6 +68,7 @@ class Painter {
   SDL_Renderer* renderer_;
   SpriteTextures sprites_;
   TextTextures texts_;
+  TurnedCopies turned_;
   View view_;
   std::unordered_map<ObjectId, Seen> seen_;
   std::vector<Pick> picks_;  // kept between frames to spare the allocation

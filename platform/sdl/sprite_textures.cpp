@@ -26,6 +26,24 @@ SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s, SDL_ScaleMode mode) {
   return t;
 }
 
+// The pixel format the renderer draws into: a window's own, else (a picture in memory)
+// the usual 32-bit one without alpha.
+Uint32 targetFormat(SDL_Renderer* r) {
+  SDL_Window* w = SDL_RenderGetWindow(r);
+  const Uint32 f = w ? SDL_GetWindowPixelFormat(w) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+  return f == SDL_PIXELFORMAT_UNKNOWN ? Uint32{SDL_PIXELFORMAT_RGB888} : f;
+}
+
+// An opaque picture in the target's own format is copied row by row as it stands; in any
+// other format the software renderer converts every pixel of every frame.
+SDL_Surface* inTargetFormat(SDL_Surface* s, Uint32 format) {
+  if (!s || s->format->format == format || SDL_BYTESPERPIXEL(format) != 4) return s;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format, 0);
+  if (!converted) return s;
+  SDL_FreeSurface(s);
+  return converted;
+}
+
 SDL_Surface* rgbaSurface(int w, int h) {
   return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
 }
@@ -74,10 +92,16 @@ SpriteTextures::Entry& SpriteTextures::entry(const SpriteCollection& c, const Sp
 void SpriteTextures::upload(const std::string& path, Entry& e) {
   std::shared_ptr<RasterJob> job = std::move(e.job);
   rasteriser_.wait(*job);
-  e.picture = {toTexture(renderer_, job->take(), SDL_ScaleModeLinear), job->width(), job->height(),
-               job->opaque()};
+  SDL_Surface* s = job->take();
+  if (job->opaque())
+    s = inTargetFormat(s, targetFormat(renderer_));
+  else
+    e.tiles.reset(PictureTiles::of(renderer_, s, targetFormat(renderer_)));
+  e.picture = {toTexture(renderer_, s, SDL_ScaleModeLinear), job->width(), job->height(),
+               job->opaque(), e.tiles.get()};
   if (!e.picture.texture) warnOnce("cannot draw sprite \"" + names_[path] + "\" from " + path);
   e.bytes = e.picture.texture ? static_cast<std::size_t>(job->width()) * job->height() * 4 : 0;
+  if (e.tiles) e.bytes += e.tiles->bytes();
   bytes_ += e.bytes;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/sdl/picture_tiles.h"
 #include "platform/sdl/svg_raster.h"
 #include "platform/sprite_catalog.h"
 
@@ -21,7 +22,8 @@ namespace pw::sdl {
 struct Picture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
-  bool opaque = false;  // every pixel covered: drawn without blending
+  bool opaque = false;                  // every pixel covered: drawn without blending
+  const PictureTiles* tiles = nullptr;  // set on big pictures with see-through parts
 };
 
 class SpriteTextures {
@@ -55,6 +57,7 @@ class SpriteTextures {
   struct Entry {
     Picture picture;
     std::shared_ptr<RasterJob> job;  // set while it is being rasterised
+    std::unique_ptr<PictureTiles> tiles;
     std::size_t bytes = 0;
     std::uint64_t lastUsed = 0;
   };

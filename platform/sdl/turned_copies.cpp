@@ -1,0 +1,112 @@
+#include "platform/sdl/turned_copies.h"
+
+#include <cmath>
+#include <vector>
+
+namespace pw::sdl {
+namespace {
+
+// The tint and blending a texture is drawn with, to move from one texture to another.
+struct Look {
+  Uint8 r = 255, g = 255, b = 255, a = 255;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+};
+Look lookOf(SDL_Texture* t) {
+  Look l;
+  SDL_GetTextureColorMod(t, &l.r, &l.g, &l.b);
+  SDL_GetTextureAlphaMod(t, &l.a);
+  SDL_GetTextureBlendMode(t, &l.mode);
+  return l;
+}
+void setLook(SDL_Texture* t, const Look& l) {
+  const Look now = lookOf(t);
+  if (now.r != l.r || now.g != l.g || now.b != l.b) SDL_SetTextureColorMod(t, l.r, l.g, l.b);
+  if (now.a != l.a) SDL_SetTextureAlphaMod(t, l.a);
+  if (now.mode != l.mode) SDL_SetTextureBlendMode(t, l.mode);
+}
+
+}  // namespace
+
+TurnedCopies::~TurnedCopies() {
+  for (auto& [key, c] : copies_)
+    if (c.texture) SDL_DestroyTexture(c.texture);
+}
+
+bool TurnedCopies::make(Copy& c, SDL_Texture* texture, const SDL_Rect& src, int w, int h,
+                        double angle, bool flipped) {
+  const double r = angle * M_PI / 180;
+  const double cs = std::abs(std::cos(r)), sn = std::abs(std::sin(r));
+  const bool turned = std::abs(angle) >= 0.01;  // else only scaled: no corners to spare
+  const int bw = turned ? static_cast<int>(std::ceil(w * cs + h * sn)) + 2 : w;
+  const int bh = turned ? static_cast<int>(std::ceil(w * sn + h * cs)) + 2 : h;
+  if (bw > 2048 || bh > 2048) return false;
+  SDL_Texture* copy =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+  if (!copy) return false;
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_BlendMode drawMode = SDL_BLENDMODE_BLEND;
+  SDL_GetRenderDrawBlendMode(renderer_, &drawMode);
+  Uint8 dr = 0, dg = 0, db = 0, da = 0;
+  SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
+  const Look look = lookOf(texture);
+  bool ok = SDL_SetRenderTarget(renderer_, copy) == 0;
+  if (ok) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    // The picture's own pixels, alpha and all; the tint is laid on when the copy is drawn.
+    setLook(texture, {255, 255, 255, 255, SDL_BLENDMODE_NONE});
+    c.dx = (bw - w) / 2, c.dy = (bh - h) / 2;
+    const SDL_FRect at{static_cast<float>(c.dx), static_cast<float>(c.dy), static_cast<float>(w),
+                       static_cast<float>(h)};
+    ok = SDL_RenderCopyExF(renderer_, texture, &src, &at, angle, nullptr,
+                           flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) == 0;
+    setLook(texture, look);
+  }
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetRenderDrawBlendMode(renderer_, drawMode);
+  SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
+  if (!ok) {
+    SDL_DestroyTexture(copy);
+    return false;
+  }
+  c.texture = copy, c.w = bw, c.h = bh;
+  return true;
+}
+
+void TurnedCopies::draw(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& src,
+                        const SDL_FRect& dst, double angle, bool flipped) {
+  // The software renderer places a copy at whole pixels, as the truncated rectangle.
+  const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  const Key key{texture, version, src.x, src.y, src.w, src.h, w, h, std::lround(angle * 100),
+                flipped};
+  auto [it, fresh] = copies_.try_emplace(key);
+  Copy& c = it->second;
+  const bool again = !fresh && c.frame + 1 >= frame_;
+  c.frame = frame_;
+  if (w > 0 && h > 0 && (c.texture || (again && make(c, texture, src, w, h, angle, flipped)))) {
+    Look look = lookOf(texture);
+    // A turned picture has empty corners; one only scaled keeps the source's blending.
+    if (std::abs(angle) >= 0.01) look.mode = SDL_BLENDMODE_BLEND;
+    setLook(c.texture, look);
+    const SDL_Rect at{x - c.dx, y - c.dy, c.w, c.h};
+    SDL_RenderCopy(renderer_, c.texture, nullptr, &at);
+    return;
+  }
+  SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
+                    flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+void TurnedCopies::endFrame() {
+  for (auto it = copies_.begin(); it != copies_.end();)
+    if (it->second.frame < frame_) {
+      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+      it = copies_.erase(it);
+    } else {
+      ++it;
+    }
+  ++frame_;
+}
+
+}  // namespace pw::sdl

@@ -1,0 +1,44 @@
+#pragma once
+// Pictures drawn turned, mirrored or scaled, kept as they look on screen. The software
+// renderer turns and scales a picture anew on every copy, which is slow; a picture drawn
+// the same way two frames in a row (a sprite resting at an angle, a text shown smaller)
+// is made once into a texture of its own and from then on copied one to one.
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+
+namespace pw::sdl {
+
+class TurnedCopies {
+ public:
+  explicit TurnedCopies(SDL_Renderer* renderer) : renderer_(renderer) {}
+  ~TurnedCopies();
+  TurnedCopies(const TurnedCopies&) = delete;
+  TurnedCopies& operator=(const TurnedCopies&) = delete;
+
+  // Draws `src` of `texture` into `dst` turned by `angle` degrees about its centre, as
+  // SDL_RenderCopyExF does, with the texture's present tint and blending. `version` tells
+  // apart pictures that reuse one texture (a text that changed).
+  void draw(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& src, const SDL_FRect& dst,
+            double angle, bool flipped);
+  // Drops the copies that were not drawn this frame.
+  void endFrame();
+
+ private:
+  using Key = std::tuple<SDL_Texture*, std::uint64_t, int, int, int, int, int, int, long, bool>;
+  struct Copy {
+    SDL_Texture* texture = nullptr;    // null while drawn the usual way, for one frame
+    int w = 0, h = 0, dx = 0, dy = 0;  // size, and offset from the picture's own place
+    std::uint64_t frame = 0;
+  };
+  bool make(Copy& c, SDL_Texture* texture, const SDL_Rect& src, int w, int h, double angle,
+            bool flipped);
+
+  SDL_Renderer* renderer_;
+  std::map<Key, Copy> copies_;
+  std::uint64_t frame_ = 1;
+};
+
+}  // namespace pw::sdl
