@@ -27,14 +27,16 @@ class TurnedCopies {
   void endFrame();
 
  private:
-  using Key = std::tuple<SDL_Texture*, std::uint64_t, int, int, int, int, int, int, long, bool>;
+  // texture, version, source rectangle, size, angle in hundredths, mirrored, colour tint
+  using Key =
+      std::tuple<SDL_Texture*, std::uint64_t, int, int, int, int, int, int, long, bool, Uint32>;
   struct Copy {
     SDL_Texture* texture = nullptr;    // null while drawn the usual way, for one frame
     int w = 0, h = 0, dx = 0, dy = 0;  // size, and offset from the picture's own place
     std::uint64_t frame = 0;
   };
   bool make(Copy& c, SDL_Texture* texture, const SDL_Rect& src, int w, int h, double angle,
-            bool flipped);
+            bool flipped, const SDL_Color& tint);
 
   SDL_Renderer* renderer_;
   std::map<Key, Copy> copies_;
