@@ -104,14 +104,17 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
   ++frame_;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, kMargin.r, kMargin.g, kMargin.b, kMargin.a);
-  SDL_RenderClear(renderer_);
   const DrawList list = buildDrawList(engine, particles);
   picks_.clear();
   for (const DrawItem& item : list.items) {
     picks_.push_back(pick(engine, item));
     const Pick& p = picks_.back();
     if (p.info) sprites_.request(*p.collection, *p.info, p.w, p.h, true);
+  }
+  // Clearing costs a pass over the whole window: not under an opaque backdrop.
+  if (list.items.empty() || !coversWindow(engine, list.items.front(), picks_.front())) {
+    SDL_SetRenderDrawColor(renderer_, kMargin.r, kMargin.g, kMargin.b, kMargin.a);
+    SDL_RenderClear(renderer_);
   }
   for (std::size_t i = 0; i < list.items.size(); ++i)
     drawItem(engine, list, list.items[i], picks_[i]);
@@ -125,6 +128,20 @@ void Painter::prefetch(const SpriteCollection& c, const SpriteInfo& info, Vec2 p
   const int w = static_cast<int>(std::lround(pixels.x)),
             h = static_cast<int>(std::lround(pixels.y));
   if (w > 0 && h > 0 && w <= 4096 && h <= 4096) sprites_.request(c, info, w, h, false);
+}
+
+bool Painter::coversWindow(const Engine& engine, const DrawItem& item, const Pick& p) {
+  if (item.kind != DrawItem::Kind::sprite || !p.info || item.object->sprite->tint.a < 1 ||
+      !item.object->sprite->maskGroup.empty())
+    return false;
+  const Transform2D t = item.object->worldTransform();
+  if (t.b != 0 || t.c != 0 ||
+      engine.sprites().collection(item.object->sprite->collection) != p.collection)
+    return false;
+  const WorldRect b = bounds(coverMargins(spriteQuad(t, *p.info), t, view_)), v = view_.visible();
+  if (b.left > v.left || b.right < v.right || b.bottom > v.bottom || b.top < v.top) return false;
+  const Picture pic = picture(p);
+  return pic.texture && pic.opaque;
 }
 
 Painter::Pick Painter::sized(const SceneObject* o, const SpriteCollection* c,

@@ -48,6 +48,8 @@ class Painter {
   Pick sized(const SceneObject* o, const SpriteCollection* c, const SpriteInfo* info,
              float pixelsWide, float pixelsHigh);
   Picture picture(const Pick& p);
+  // Whether the item is an opaque picture over the whole window, so nothing shows beneath.
+  bool coversWindow(const Engine& engine, const DrawItem& item, const Pick& p);
   void drawItem(const Engine& engine, const DrawList& list, const DrawItem& item, const Pick& p);
   void drawSprite(const Engine& engine, const SceneObject& o, const Pick& p);
   void drawMaterial(const Engine& engine, const SceneObject& o, const Pick& p);
