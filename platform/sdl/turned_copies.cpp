@@ -121,8 +121,11 @@ void TurnedCopies::draw(SDL_Texture* texture, std::uint64_t version, const SDL_R
                 (Uint32{tint.r} << 16) | (Uint32{tint.g} << 8) | tint.b};
   auto [it, fresh] = copies_.try_emplace(key);
   Copy& c = it->second;
-  const bool again = !fresh && c.frame + 1 >= frame_;
+  if (fresh || c.frame + 1 < frame_) c.frames = 0;
+  if (c.frame != frame_) ++c.frames;
   c.frame = frame_;
+  // Made once the picture has rested a few frames: a copy costs several ordinary draws.
+  const bool again = c.frames >= kRestingFrames;
   if (w > 0 && h > 0 &&
       (c.texture || (again && make(c, texture, src, w, h, angle, flipped, tint)))) {
     look.r = look.g = look.b = 255;

@@ -33,11 +33,13 @@ class TurnedCopies {
   struct Copy {
     SDL_Texture* texture = nullptr;    // null while drawn the usual way, for one frame
     int w = 0, h = 0, dx = 0, dy = 0;  // size, and offset from the picture's own place
-    std::uint64_t frame = 0;
+    std::uint64_t frame = 0;           // the last frame drawn
+    int frames = 0;                    // frames in a row drawn this way
   };
   bool make(Copy& c, SDL_Texture* texture, const SDL_Rect& src, int w, int h, double angle,
             bool flipped, const SDL_Color& tint);
 
+  static constexpr int kRestingFrames = 4;
   SDL_Renderer* renderer_;
   std::map<Key, Copy> copies_;
   std::uint64_t frame_ = 1;
