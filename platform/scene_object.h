@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "behaviour.h"
+#include "component_slot.h"
 #include "components.h"
 #include "math.h"
 #include "object_id.h"
@@ -76,15 +77,15 @@ class SceneObject {
   Vec3 worldRotation() const;  // the parents' z turn added to the local angles
   void setWorldRotation(const Vec3& r);
 
-  std::optional<Sprite> sprite;
-  std::optional<SpriteAnimation> animation;
-  std::optional<BoxCollider> collider;
-  std::optional<AudioSource> audio;
-  std::optional<ParticleSystem> particles;
-  std::optional<Camera> camera;
-  std::optional<FillImage> fill;
-  std::optional<Text> text;
-  std::optional<Material> material;
+  ComponentSlot<Sprite> sprite;
+  ComponentSlot<SpriteAnimation> animation;
+  ComponentSlot<BoxCollider> collider;
+  ComponentSlot<AudioSource> audio;
+  ComponentSlot<ParticleSystem> particles;
+  ComponentSlot<Camera> camera;
+  ComponentSlot<FillImage> fill;
+  ComponentSlot<Text> text;
+  ComponentSlot<Material> material;
 
   // Sounds and particles, as the game uses them.
   void playAudio();                             // from the start, the source's own clip
