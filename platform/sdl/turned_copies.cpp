@@ -127,7 +127,8 @@ void TurnedCopies::draw(SDL_Texture* texture, std::uint64_t version, const SDL_R
   // Made once the picture has rested a few frames: a copy costs several ordinary draws.
   const bool again = c.frames >= kRestingFrames;
   if (w > 0 && h > 0 &&
-      (c.texture || (again && make(c, texture, src, w, h, angle, flipped, tint)))) {
+      (c.texture || (again && !madeThisFrame_ && (madeThisFrame_ = true) &&
+                     make(c, texture, src, w, h, angle, flipped, tint)))) {
     look.r = look.g = look.b = 255;
     // A turned picture has empty corners; one only scaled keeps the source's blending.
     if (std::abs(angle) >= 0.01) look.mode = SDL_BLENDMODE_BLEND;
@@ -149,6 +150,7 @@ void TurnedCopies::endFrame() {
       ++it;
     }
   ++frame_;
+  madeThisFrame_ = false;
 }
 
 }  // namespace pw::sdl

@@ -43,6 +43,7 @@ class TurnedCopies {
   SDL_Renderer* renderer_;
   std::map<Key, Copy> copies_;
   std::uint64_t frame_ = 1;
+  bool madeThisFrame_ = false;  // one copy a frame, so that a scene's start does not stall
 };
 
 }  // namespace pw::sdl
