@@ -185,7 +185,6 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   Painter painter(renderer.get(), rasteriser);
   AudioOut audio;
   audio.open(engine.sceneRoot() / "sounds");
-  engine.clipLength = [&audio](const std::string& clip) { return audio.clipLength(clip); };
   engine.device().opensUrls = true;
   engine.device().online = engine.device().online && networkLooksReachable();
 
