@@ -7,6 +7,13 @@
 
 namespace {
 
+// stem + number, appended rather than concatenated (GCC 12 warns falsely on the latter).
+std::string numbered(const char* stem, int i) {
+  std::string name = stem;
+  name += std::to_string(i);
+  return name;
+}
+
 std::unique_ptr<pw::Engine> emptyEngine(const pw::BehaviourRegistry& reg) {
   pw::EngineConfig c;
   c.sceneRoot = std::filesystem::path(PW_SOURCE_DIR) / "scenes";
@@ -27,7 +34,7 @@ void BM_FrameOfBusyScene(benchmark::State& state) {
   const pw::BehaviourRegistry reg = pedalworks::gameBehaviours();
   auto e = emptyEngine(reg);
   for (int i = 0; i < 120; ++i) {
-    pw::SceneObject& o = e->create("obj" + std::to_string(i));
+    pw::SceneObject& o = e->create(numbered("obj", i));
     o.sprite.emplace();
     o.sprite->collection = "common";
     o.sprite->name = "dot";
@@ -43,7 +50,7 @@ void BM_TweenServiceAdvance(benchmark::State& state) {
   const pw::BehaviourRegistry reg = pedalworks::gameBehaviours();
   auto e = emptyEngine(reg);
   const int n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) endlessTween(*e, e->create("t" + std::to_string(i)), i);
+  for (int i = 0; i < n; ++i) endlessTween(*e, e->create(numbered("t", i)), i);
   e->tweens().advance(1.0 / 60);  // all begin
   for (auto _ : state) e->tweens().advance(1.0 / 60);
   state.SetComplexityN(n);
@@ -54,8 +61,8 @@ void BM_FindByName(benchmark::State& state) {
   const pw::BehaviourRegistry reg = pedalworks::gameBehaviours();
   auto e = emptyEngine(reg);
   const int n = static_cast<int>(state.range(0));
-  for (int i = 0; i < n; ++i) e->create("object" + std::to_string(i));
-  const std::string probe = "object" + std::to_string(n / 2);
+  for (int i = 0; i < n; ++i) e->create(numbered("object", i));
+  const std::string probe = numbered("object", n / 2);
   for (auto _ : state) benchmark::DoNotOptimize(e->find(probe));
   state.SetComplexityN(n);
 }

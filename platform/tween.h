@@ -88,7 +88,7 @@ class TweenService {
 
  private:
   struct Tween {
-    TweenRequest req;
+    // What every frame reads comes first; the request's completion name sits at the end.
     bool begun = false;
     bool dead = false;
     bool paused = false;
@@ -98,6 +98,7 @@ class TweenService {
     double elapsed = 0;
     double duration = 0;
     Vec3 from, to;
+    TweenRequest req;
   };
   bool begin(std::size_t i);
   void apply(Tween& t, SceneObject* o, float f);
