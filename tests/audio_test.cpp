@@ -27,6 +27,7 @@ class Playback : public ::testing::Test {
     stage.write("B.json", R"({"scene": "B", "objects": [{"name": "other"}]})");
     stage.start("A");
     ASSERT_TRUE(audio.open(kSounds));
+    audio.finishMaking();  // a slow build must not turn into a late first sound
     engine().clipLength = [this](const std::string& c) { return audio.clipLength(c); };
   }
   pw::Engine& engine() { return *stage.engine; }
@@ -36,9 +37,10 @@ class Playback : public ::testing::Test {
     engine().step(1.0 / 60);
     audio.sync(engine());
   }
-  // Real time passes on the device; a few seconds at most, then the check fails.
+  // For what the device does in its own time (a clip reaching its end): real time passes
+  // there, ten seconds at most, then the check fails.
   bool within(const std::function<bool()>& done) {
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 2000; ++i) {
       audio.sync(engine());
       if (done()) return true;
       SDL_Delay(5);
@@ -64,12 +66,12 @@ TEST_F(Playback, SourcesPlayStopAndEndOnTheirOwnChannels) {
   frame();
   click.playAudio();  // from the start again, on the same channel
   hear();
-  EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 2; }));
+  EXPECT_EQ(audio.audibleChannels(), 2);
 
   music.stopAudio();
   hear();
   EXPECT_FALSE(audio.playing(music.id()));
-  EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 0; }));
+  EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 0; })) << "the click never ended";
 }
 
 TEST_F(Playback, OneShotsOverlapWhatTheSourcePlays) {
@@ -79,7 +81,7 @@ TEST_F(Playback, OneShotsOverlapWhatTheSourcePlays) {
   music.playAudioOnce("fix1");
   music.playAudioOnce("fix2");
   hear();
-  EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 3; })) << Mix_Playing(-1);
+  EXPECT_EQ(audio.audibleChannels(), 3);
   EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 1; })) << "the one-shots never ended";
   EXPECT_TRUE(audio.playing(music.id()));
 }
@@ -91,16 +93,18 @@ TEST_F(Playback, KeptMusicPlaysOnAcrossScenesWhileOtherLoopsStop) {
   music.playAudio();
   stage.obj("frezesound").playAudio();
   hear();
-  EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 2; }));
+  EXPECT_EQ(audio.audibleChannels(), 2);
 
+  // What the mixer is told is checked, not how soon its thread has faded the hiss out.
   engine().loadScene("B");
   frame();
   ASSERT_EQ(engine().sceneName(), "B");
   EXPECT_TRUE(audio.playing(musicId));
   EXPECT_FALSE(audio.playing(hiss));
-  EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 1; }));
+  EXPECT_EQ(audio.audibleChannels(), 1);
   for (int i = 0; i < 30; ++i) frame();
   EXPECT_TRUE(audio.playing(musicId)) << "the music restarted or stopped";
+  EXPECT_EQ(audio.audibleChannels(), 1);
 }
 
 TEST_F(Playback, UnknownClipIsSilent) {

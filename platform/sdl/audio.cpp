@@ -222,6 +222,20 @@ double AudioOut::clipLength(const std::string& clip) const {
   return impl_->bank.length(clip);
 }
 
+void AudioOut::finishMaking() {
+  Impl& m = *impl_;
+  if (m.rendering.valid()) m.rendering.wait();
+  if (m.open) m.clipsReady();
+}
+
+int AudioOut::audibleChannels() const {
+  if (!impl_->open) return 0;
+  int n = 0;
+  for (int ch = 0; ch < kSourceChannels + kOneShotChannels; ++ch)
+    if (Mix_Playing(ch) && Mix_FadingChannel(ch) != MIX_FADING_OUT) ++n;
+  return n;
+}
+
 bool AudioOut::playing(ObjectId source) const {
   const Impl& m = *impl_;
   if (!m.open) return false;

@@ -33,6 +33,10 @@ class AudioOut {
   double clipLength(const std::string& clip) const;
   // Whether the source's own clip (not its one-shots) is sounding.
   bool playing(ObjectId source) const;
+  // Blocks until every clip has been made; later plays start on the call itself.
+  void finishMaking();
+  // Channels playing now and not fading out: what the mixer was last told to sound.
+  int audibleChannels() const;
 
  private:
   struct Impl;
