@@ -42,9 +42,7 @@ void s12::onButtonDown() {
 }
 
 const pw::Callable* s13::findCall(std::string_view name) const {
-  static constexpr std::array kCalls{pw::member<&s13::home>("home"),
-                                     pw::member<&s13::retry>("retry")};
-  if (const pw::Callable* c = pw::lookupCall(kCalls, name)) return c;
+  if (const pw::Callable* c = pw::findOwnCall<s13>(name)) return c;
   return StepScene::findCall(name);
 }
 void s13::home() {

@@ -5,8 +5,7 @@
 #include "platform/engine.h"
 
 const pw::Callable* BlinkEffect::findCall(std::string_view name) const {
-  static constexpr std::array kCalls{pw::member<&BlinkEffect::blinkEffect>("blinkEffect")};
-  return pw::lookupCall(kCalls, name);
+  return pw::findOwnCall<BlinkEffect>(name);
 }
 
 pw::Task BlinkEffect::blinkEffect() {

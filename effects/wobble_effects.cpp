@@ -5,8 +5,7 @@
 #include "platform/engine.h"
 
 const pw::Callable* WobbleEffect::findCall(std::string_view name) const {
-  static constexpr std::array kCalls{pw::member<&WobbleEffect::scaleeffect>("scaleeffect")};
-  return pw::lookupCall(kCalls, name);
+  return pw::findOwnCall<WobbleEffect>(name);
 }
 
 void WobbleEffect::start() {
@@ -17,7 +16,7 @@ void WobbleEffect::start() {
                               .time(s.firstLeg)
                               .ease(s.ease)
                               .loop(pw::Loop::pingPong)
-                              .then("scaleeffect", objectId()));
+                              .then(pw::call<&WobbleEffect::scaleeffect>(), objectId()));
 }
 
 void WobbleEffect::scaleeffect() {

@@ -9,6 +9,10 @@ class WobbleEffect : public pw::Behaviour {
   void start() override;
   void scaleeffect();
   const pw::Callable* findCall(std::string_view name) const override;
+  // The members that buttons, tween completions and scene data call by name.
+  static constexpr auto callTable() {
+    return std::array{pw::member<&WobbleEffect::scaleeffect>("scaleeffect")};
+  }
 
  protected:
   struct Shape {

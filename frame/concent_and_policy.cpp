@@ -6,9 +6,7 @@
 #include "platform/engine.h"
 
 const pw::Callable* ConcentAndPolicy::findCall(std::string_view name) const {
-  static constexpr std::array kCalls{pw::member<&ConcentAndPolicy::ShowPrivacy>("ShowPrivacy"),
-                                     pw::member<&ConcentAndPolicy::PrivacyOkay>("PrivacyOkay")};
-  return pw::lookupCall(kCalls, name);
+  return pw::findOwnCall<ConcentAndPolicy>(name);
 }
 
 const pw::Field* ConcentAndPolicy::findField(std::string_view name) const {

@@ -13,5 +13,10 @@ class ConcentAndPolicy final : public pw::Behaviour {
   void PrivacyOkay();
 
   const pw::Callable* findCall(std::string_view name) const override;
+  // The members that buttons, tween completions and scene data call by name.
+  static constexpr auto callTable() {
+    return std::array{pw::member<&ConcentAndPolicy::ShowPrivacy>("ShowPrivacy"),
+                      pw::member<&ConcentAndPolicy::PrivacyOkay>("PrivacyOkay")};
+  }
   const pw::Field* findField(std::string_view name) const override;
 };

@@ -12,9 +12,7 @@ pw::TweenRequest slideTo(pw::ObjectId dialog, float x) {
 }  // namespace
 
 const pw::Callable* ExitDialog::findCall(std::string_view name) const {
-  static constexpr std::array kCalls{pw::member<&ExitDialog::BtnYes>("BtnYes"),
-                                     pw::member<&ExitDialog::BtnNo>("BtnNo")};
-  return pw::lookupCall(kCalls, name);
+  return pw::findOwnCall<ExitDialog>(name);
 }
 
 void ExitDialog::update() {

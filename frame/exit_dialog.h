@@ -9,4 +9,9 @@ class ExitDialog final : public pw::Behaviour {
   void BtnYes();
   void BtnNo();
   const pw::Callable* findCall(std::string_view name) const override;
+  // The members that buttons, tween completions and scene data call by name.
+  static constexpr auto callTable() {
+    return std::array{pw::member<&ExitDialog::BtnYes>("BtnYes"),
+                      pw::member<&ExitDialog::BtnNo>("BtnNo")};
+  }
 };

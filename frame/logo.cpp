@@ -6,16 +6,10 @@
 #include "platform/engine.h"
 
 const pw::Callable* Logo::findCall(std::string_view name) const {
-  static constexpr std::array kCalls{pw::member<&Logo::StartLogo>("StartLogo"),
-                                     pw::member<&Logo::ScaleTazo>("ScaleTazo"),
-                                     pw::member<&Logo::ScaleQuorvan>("ScaleQuorvan"),
-                                     pw::member<&Logo::AnimHat>("AnimHat"),
-                                     pw::member<&Logo::LoadNextObject>("LoadNextObject"),
-                                     pw::member<&Logo::StartMenu>("StartMenu")};
-  return pw::lookupCall(kCalls, name);
+  return pw::findOwnCall<Logo>(name);
 }
 
-void Logo::popWord(const char* word, const char* then) {
+void Logo::popWord(const char* word, pw::CallName then) {
   pw::SceneObject* o = find(word);
   if (!o) return;
   engine().tweens().start(pw::TweenRequest::scale(o->id())
@@ -27,13 +21,13 @@ void Logo::popWord(const char* word, const char* then) {
 }
 
 void Logo::StartLogo() {
-  popWord("Mirel", "ScaleTazo");
+  popWord("Mirel", pw::call<&Logo::ScaleTazo>());
 }
 void Logo::ScaleTazo() {
-  popWord("Tazo", "ScaleQuorvan");
+  popWord("Tazo", pw::call<&Logo::ScaleQuorvan>());
 }
 void Logo::ScaleQuorvan() {
-  popWord("Quorvan", "AnimHat");
+  popWord("Quorvan", pw::call<&Logo::AnimHat>());
 }
 
 void Logo::AnimHat() {
@@ -42,7 +36,7 @@ void Logo::AnimHat() {
   hat->playAnimation();
   // By id through the engine: the animation may outlive this behaviour.
   hat->animation->onComplete = [&engine = engine(), logo = objectId()] {
-    engine.call(logo, "LoadNextObject");
+    engine.call(logo, pw::call<&Logo::LoadNextObject>());
   };
 }
 
@@ -53,7 +47,7 @@ void Logo::LoadNextObject() {
                               .to({0, 0, 0})
                               .time(1)
                               .ease(pw::Ease::linear)
-                              .then("StartMenu", objectId()));
+                              .then(pw::call<&Logo::StartMenu>(), objectId()));
 }
 
 void Logo::StartMenu() {

@@ -15,7 +15,16 @@ class Logo final : public pw::Behaviour {
   void StartMenu();
 
   const pw::Callable* findCall(std::string_view name) const override;
+  // The members that buttons, tween completions and scene data call by name.
+  static constexpr auto callTable() {
+    return std::array{pw::member<&Logo::StartLogo>("StartLogo"),
+                      pw::member<&Logo::ScaleTazo>("ScaleTazo"),
+                      pw::member<&Logo::ScaleQuorvan>("ScaleQuorvan"),
+                      pw::member<&Logo::AnimHat>("AnimHat"),
+                      pw::member<&Logo::LoadNextObject>("LoadNextObject"),
+                      pw::member<&Logo::StartMenu>("StartMenu")};
+  }
 
  private:
-  void popWord(const char* word, const char* then);
+  void popWord(const char* word, pw::CallName then);
 };

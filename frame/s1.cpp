@@ -6,17 +6,11 @@
 #include "effects/wobble_effects.h"
 #include "frame/game_manager.h"
 #include "frame/loading_scene.h"
+#include "frame/logo.h"
 #include "platform/engine.h"
 
 const pw::Callable* s1::findCall(std::string_view name) const {
-  static constexpr std::array kCalls{pw::member<&s1::StartMenuObjects>("StartMenuObjects"),
-                                     pw::member<&s1::btn>("btn"),
-                                     pw::member<&s1::btneffect>("btneffect"),
-                                     pw::member<&s1::btndown>("btndown"),
-                                     pw::member<&s1::play>("play"),
-                                     pw::member<&s1::pp>("pp"),
-                                     pw::member<&s1::rateus>("rateus")};
-  return pw::lookupCall(kCalls, name);
+  return pw::findOwnCall<s1>(name);
 }
 
 const pw::Field* s1::findField(std::string_view name) const {
@@ -55,7 +49,8 @@ void s1::start() {
   } else {
     game.b_IsFirstTime = true;
     // The first menu of the process: the logo plays and then brings "MainMenu" in.
-    if (pw::SceneObject* logo = find("Logo")) engine().call(logo->id(), "StartLogo");
+    if (pw::SceneObject* logo = find("Logo"))
+      engine().call(logo->id(), pw::call<&Logo::StartLogo>());
   }
 }
 
@@ -71,18 +66,18 @@ void s1::StartMenuObjects() {
                               .y(0.4158819f)
                               .time(1)
                               .ease(pw::Ease::easeOutBounce)
-                              .then("btn", objectId()));
+                              .then(pw::call<&s1::btn>(), objectId()));
 }
 
 void s1::btn() {
   struct Place {
     const char* button;
     float x, y;
-    const char* then;
+    pw::CallName then;
   };
-  static constexpr std::array kPlaces{Place{"play", 0.1634129f, -1.431252f, ""},
-                                      Place{"privacy", -1.32171f, -2.407645f, ""},
-                                      Place{"rateus", -3.189707f, -2.400357f, "btneffect"}};
+  static constexpr std::array kPlaces{
+      Place{"play", 0.1634129f, -1.431252f, {}}, Place{"privacy", -1.32171f, -2.407645f, {}},
+      Place{"rateus", -3.189707f, -2.400357f, pw::call<&s1::btneffect>()}};
   for (const Place& p : kPlaces) {
     pw::SceneObject* button = find(p.button);
     if (!button) return;

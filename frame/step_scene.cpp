@@ -13,10 +13,7 @@ const std::vector<std::string_view>& StepScene::allBursts() {
 }
 
 const pw::Callable* StepScene::findCall(std::string_view name) const {
-  static constexpr std::array kCalls{pw::member<&StepScene::btndown>("btndown"),
-                                     pw::member<&StepScene::next>("next"),
-                                     pw::member<&StepScene::go>("go")};
-  return pw::lookupCall(kCalls, name);
+  return pw::findOwnCall<StepScene>(name);
 }
 
 void StepScene::start() {

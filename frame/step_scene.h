@@ -23,6 +23,11 @@ class StepScene : public pw::Behaviour {
 
   void start() final;
   const pw::Callable* findCall(std::string_view name) const override;
+  // The members that buttons, tween completions and scene data call by name.
+  static constexpr auto callTable() {
+    return std::array{pw::member<&StepScene::btndown>("btndown"),
+                      pw::member<&StepScene::next>("next"), pw::member<&StepScene::go>("go")};
+  }
 
   void btndown();
   void next();

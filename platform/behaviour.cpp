@@ -14,6 +14,37 @@ SceneObject* Behaviour::self() const {
 SceneObject* Behaviour::find(std::string_view name) const {
   return engine_->find(name);
 }
+SceneObject& Behaviour::need(std::string_view name) const {
+  if (SceneObject* o = engine_->find(name)) return *o;
+  throw MissingObject(name);
+}
+
+void Behaviour::tween(const TweenRow& row) const {
+  SceneObject& o = need(row.object);
+  TweenRequest r;
+  switch (row.kind) {
+    case TweenKind::move:
+      r = TweenRequest::move(o.id());
+      break;
+    case TweenKind::scale:
+      r = TweenRequest::scale(o.id());
+      break;
+    case TweenKind::rotate:
+      r = TweenRequest::rotate(o.id());
+      break;
+    case TweenKind::shakeRotation:
+      r = TweenRequest::shake(o.id());
+      break;
+  }
+  if (row.x) r.x(*row.x);
+  if (row.y) r.y(*row.y);
+  if (row.z) r.z(*row.z);
+  r.time(row.time).delay(row.delay).ease(row.ease).loop(row.loop).local(row.local);
+  if (row.speed) r.speed(*row.speed);
+  if (!row.then.empty()) r.then(row.then, row.receiver ? row.receiver : object_);
+  engine_->tweens().start(r);
+}
+
 WaitAwaiter Behaviour::wait(double s) const {
   return waitGame(engine_->clock(), s);
 }

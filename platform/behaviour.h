@@ -4,6 +4,7 @@
 // events, resumes its timed sequences and dispatches named calls to it.
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,19 @@ namespace pw {
 
 class Engine;
 class SceneObject;
+struct TweenRow;
+
+// Thrown when a step needs a scene object that is not there: the engine ends the step
+// quietly at that point, and the chain that depended on the object stops.
+class MissingObject : public std::runtime_error {
+ public:
+  explicit MissingObject(std::string_view name)
+      : std::runtime_error("no object \"" + std::string(name) + "\""), name_(name) {}
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
 
 // What the control protocol shows of a button.
 struct ButtonInfo {
@@ -73,6 +87,11 @@ class Behaviour {
   Engine& engine() const { return *engine_; }
   SceneObject* self() const;
   SceneObject* find(std::string_view name) const;
+  // The object of that name; when there is none the current step ends here.
+  SceneObject& need(std::string_view name) const;
+  // Starts a tween on the named object (the step ends when it is missing); its completion
+  // goes to this behaviour's object unless the row names a receiver.
+  void tween(const TweenRow& row) const;
   WaitAwaiter wait(double seconds) const;
   WaitAwaiter waitRealtime(double seconds) const;
   WaitAwaiter nextFrame() const;

@@ -14,6 +14,8 @@ template <class F>
 void guarded(const Behaviour& b, const char* what, F&& f) {
   try {
     f();
+  } catch (const MissingObject& e) {
+    warnOnce(std::string(b.className()) + " " + what + " ended: " + e.what());
   } catch (const std::exception& e) {
     warnOnce(std::string(b.className()) + " " + what + " failed: " + e.what());
   } catch (...) {

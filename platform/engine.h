@@ -53,6 +53,7 @@ class Engine {
 
   // Sends a named call to every behaviour of the object; false if none has the member.
   bool call(ObjectId target, std::string_view member, std::optional<int> arg = std::nullopt);
+  bool call(ObjectId target, CallName member) { return call(target, member.name()); }
 
   SceneObject* find(std::string_view name) const { return world_.find(name); }
   SceneObject* get(ObjectId id) const { return world_.get(id); }

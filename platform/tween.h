@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "callable.h"
 #include "ease.h"
 #include "math.h"
 #include "object_id.h"
@@ -19,7 +20,8 @@ class SceneObject;
 enum class TweenKind { move, scale, rotate, shakeRotation };
 enum class Loop { none, loop, pingPong };
 
-// One request, written as a chain: TweenRequest::move(id).x(1).time(0.5).then("done", id).
+// One request, written as a chain:
+//   TweenRequest::move(id).x(1).time(0.5).then(pw::call<&Door::opened>(), id).
 struct TweenRequest {
   ObjectId object;
   TweenKind kind = TweenKind::move;
@@ -49,8 +51,8 @@ struct TweenRequest {
   TweenRequest& delay(float s) { return delaySeconds = s, *this; }
   TweenRequest& ease(Ease e) { return curve = e, *this; }
   TweenRequest& loop(Loop l) { return loopMode = l, *this; }
-  TweenRequest& then(std::string member, ObjectId target) {
-    onComplete = std::move(member);
+  TweenRequest& then(CallName member, ObjectId target) {
+    onComplete = std::string(member.name());
     onCompleteTarget = target;
     return *this;
   }
@@ -69,6 +71,24 @@ struct TweenRequest {
     axes[axis] = true;
     return *this;
   }
+};
+
+// A tween as game code writes it, one row of a tween table: object, kind, target, time (or
+// speed), delay, ease, loop, then. A coordinate left out keeps its value.
+//   tween({.object = "lid", .kind = TweenKind::move, .x = 1, .y = 2, .time = 0.5f,
+//          .ease = Ease::easeOutBounce, .then = pw::call<&Box::opened>()});
+struct TweenRow {
+  std::string_view object;
+  TweenKind kind = TweenKind::move;
+  std::optional<float> x, y, z;
+  float time = 1;
+  std::optional<float> speed;
+  float delay = 0;
+  Ease ease = Ease::linear;
+  Loop loop = Loop::none;
+  bool local = false;
+  CallName then;
+  ObjectId receiver;  // whose behaviours get `then`; empty: the object starting the tween
 };
 
 class TweenService {

@@ -11,13 +11,7 @@ using pw::Ease;
 using pw::TweenRequest;
 
 const pw::Callable* s2::findCall(std::string_view name) const {
-  static constexpr std::array kCalls{
-      pw::member<&s2::itemmove>("itemmove"),       pw::member<&s2::itemD>("itemD"),
-      pw::member<&s2::moveitem>("moveitem"),       pw::member<&s2::dropmetal>("dropmetal"),
-      pw::member<&s2::itemrotate>("itemrotate"),   pw::member<&s2::itemout>("itemout"),
-      pw::member<&s2::defaultitem>("defaultitem"), pw::member<&s2::liver>("liver"),
-      pw::member<&s2::endscene>("endscene"),       pw::member<&s2::showad>("showad")};
-  if (const pw::Callable* c = pw::lookupCall(kCalls, name)) return c;
+  if (const pw::Callable* c = pw::findOwnCall<s2>(name)) return c;
   return StepScene::findCall(name);
 }
 
@@ -42,7 +36,7 @@ void s2::itemmove() {
                    .y(-1.991262f)
                    .time(0.7f)
                    .ease(Ease::linear)
-                   .then("itemD", objectId()));
+                   .then(pw::call<&s2::itemD>(), objectId()));
   tweens.start(TweenRequest::scale(container->id()).x(1).y(1).time(0.7f).ease(Ease::linear));
   downArrow(-3.565428f, -0.9159299f);
   tint("Arrow", 0);
@@ -72,7 +66,7 @@ void s2::moveitem() {
                               .z(-24.28f)
                               .time(1)
                               .ease(Ease::easeInOutElastic)
-                              .then("dropmetal", objectId()));
+                              .then(pw::call<&s2::dropmetal>(), objectId()));
 }
 
 // One load pours: sparks fly, the melt rises to its new level, the load shrinks away.
@@ -94,7 +88,7 @@ void s2::dropmetal() {
                               .y(0)
                               .time(2)
                               .ease(Ease::linear)
-                              .then("itemrotate", objectId()));
+                              .then(pw::call<&s2::itemrotate>(), objectId()));
 }
 
 void s2::itemrotate() {
@@ -104,7 +98,7 @@ void s2::itemrotate() {
                               .z(39)
                               .time(1)
                               .ease(Ease::easeInOutElastic)
-                              .then("itemout", objectId()));
+                              .then(pw::call<&s2::itemout>(), objectId()));
   if (pw::SceneObject* sparks = find("metalpar")) sparks->stopParticles();
 }
 
@@ -116,7 +110,7 @@ void s2::itemout() {
                               .y(0.6959602f)
                               .time(1)
                               .ease(Ease::linear)
-                              .then("defaultitem", objectId()));
+                              .then(pw::call<&s2::defaultitem>(), objectId()));
   fixEffect({"fixpar1"});
 }
 
@@ -182,7 +176,7 @@ pw::Task s2::liver() {
                    .time(4)
                    .delay(0.2f)
                    .ease(Ease::linear)
-                   .then("endscene", objectId()));
+                   .then(pw::call<&s2::endscene>(), objectId()));
 }
 
 void s2::endscene() {

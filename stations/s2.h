@@ -7,6 +7,15 @@ class s2 final : public StepScene {
   PW_BEHAVIOUR(s2)
  public:
   const pw::Callable* findCall(std::string_view name) const override;
+  // The members that buttons, tween completions and scene data call by name.
+  static constexpr auto callTable() {
+    return std::array{
+        pw::member<&s2::itemmove>("itemmove"),       pw::member<&s2::itemD>("itemD"),
+        pw::member<&s2::moveitem>("moveitem"),       pw::member<&s2::dropmetal>("dropmetal"),
+        pw::member<&s2::itemrotate>("itemrotate"),   pw::member<&s2::itemout>("itemout"),
+        pw::member<&s2::defaultitem>("defaultitem"), pw::member<&s2::liver>("liver"),
+        pw::member<&s2::endscene>("endscene"),       pw::member<&s2::showad>("showad")};
+  }
 
   void itemmove();
   void itemD();

@@ -17,12 +17,7 @@ constexpr int kForms = 3;
 }  // namespace
 
 const pw::Callable* s3::findCall(std::string_view name) const {
-  static constexpr std::array kCalls{
-      pw::member<&s3::moveitem>("moveitem"),   pw::member<&s3::liverbtn>("liverbtn"),
-      pw::member<&s3::liver>("liver"),         pw::member<&s3::itemout>("itemout"),
-      pw::member<&s3::resetitem>("resetitem"),
-  };
-  if (const pw::Callable* c = pw::lookupCall(kCalls, name)) return c;
+  if (const pw::Callable* c = pw::findOwnCall<s3>(name)) return c;
   return StepScene::findCall(name);
 }
 
@@ -42,7 +37,7 @@ void s3::moveitem() {
                               .y(kFormY)
                               .time(2.5f)
                               .ease(pw::Ease::linear)
-                              .then("liverbtn", objectId()));
+                              .then(pw::call<&s3::liverbtn>(), objectId()));
   if (!leverPressable(false)) return;
   if (pw::SceneObject* belt = find("move")) belt->playAnimation();
 }
@@ -79,7 +74,7 @@ pw::Task s3::liver() {
                               .time(3)
                               .delay(0.3f)
                               .ease(pw::Ease::linear)
-                              .then("itemout", objectId()));
+                              .then(pw::call<&s3::itemout>(), objectId()));
   engine().tweens().start(pw::TweenRequest::rotate(lever->id())
                               .z(-1080)
                               .speed(200)
@@ -97,7 +92,7 @@ void s3::itemout() {
                               .y(kFormY)
                               .time(1.5f)
                               .ease(pw::Ease::linear)
-                              .then("resetitem", objectId()));
+                              .then(pw::call<&s3::resetitem>(), objectId()));
   pw::SceneObject* belt = find("move");
   if (!belt) return;
   belt->playAnimation();

@@ -13,6 +13,12 @@ class s3 final : public StepScene {
   void itemout();
   void resetitem();
   const pw::Callable* findCall(std::string_view name) const override;
+  // The members that buttons, tween completions and scene data call by name.
+  static constexpr auto callTable() {
+    return std::array{pw::member<&s3::moveitem>("moveitem"), pw::member<&s3::liverbtn>("liverbtn"),
+                      pw::member<&s3::liver>("liver"), pw::member<&s3::itemout>("itemout"),
+                      pw::member<&s3::resetitem>("resetitem")};
+  }
 
  protected:
   void setUp() override { moveitem(); }

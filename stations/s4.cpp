@@ -15,13 +15,7 @@ constexpr int kForms = 3;
 }  // namespace
 
 const pw::Callable* s4::findCall(std::string_view name) const {
-  static constexpr std::array kCalls{
-      pw::member<&s4::moveitem>("moveitem"),
-      pw::member<&s4::frezeitem>("frezeitem"),
-      pw::member<&s4::cooled>("cooled"),
-      pw::member<&s4::resetitem>("resetitem"),
-  };
-  if (const pw::Callable* c = pw::lookupCall(kCalls, name)) return c;
+  if (const pw::Callable* c = pw::findOwnCall<s4>(name)) return c;
   return StepScene::findCall(name);
 }
 
@@ -33,7 +27,7 @@ void s4::moveitem() {
                               .y(kFormY)
                               .time(2.5f)
                               .ease(pw::Ease::linear)
-                              .then("frezeitem", objectId()));
+                              .then(pw::call<&s4::frezeitem>(), objectId()));
   if (pw::SceneObject* belt = find("move")) belt->playAnimation();
 }
 
@@ -73,7 +67,7 @@ pw::Task s4::cooled() {
                               .y(kFormY)
                               .time(1.5f)
                               .ease(pw::Ease::linear)
-                              .then("resetitem", objectId()));
+                              .then(pw::call<&s4::resetitem>(), objectId()));
   pw::SceneObject* belt = find("move");
   if (!belt) co_return;
   belt->playAnimation();

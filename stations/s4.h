@@ -11,6 +11,12 @@ class s4 final : public StepScene {
   pw::Task cooled();
   void resetitem();
   const pw::Callable* findCall(std::string_view name) const override;
+  // The members that buttons, tween completions and scene data call by name.
+  static constexpr auto callTable() {
+    return std::array{pw::member<&s4::moveitem>("moveitem"),
+                      pw::member<&s4::frezeitem>("frezeitem"), pw::member<&s4::cooled>("cooled"),
+                      pw::member<&s4::resetitem>("resetitem")};
+  }
 
  protected:
   void setUp() override { moveitem(); }

@@ -11,11 +11,7 @@ using pw::Ease;
 using pw::TweenRequest;
 
 const pw::Callable* s5::findCall(std::string_view name) const {
-  static constexpr std::array kCalls{pw::member<&s5::itemmove>("itemmove"),
-                                     pw::member<&s5::objbtn>("objbtn"), pw::member<&s5::obj>("obj"),
-                                     pw::member<&s5::itemD>("itemD"),
-                                     pw::member<&s5::reset>("reset")};
-  if (const pw::Callable* c = pw::lookupCall(kCalls, name)) return c;
+  if (const pw::Callable* c = pw::findOwnCall<s5>(name)) return c;
   return StepScene::findCall(name);
 }
 
@@ -39,7 +35,7 @@ void s5::itemmove() {
                               .time(1)
                               .delay(0.3f)
                               .ease(Ease::spring)
-                              .then("objbtn", objectId()));
+                              .then(pw::call<&s5::objbtn>(), objectId()));
   enableForm(false);
   downArrow(-3.542992f, 0.999921f);
   tint("Arrow", 0);
@@ -69,7 +65,7 @@ void s5::obj() {
                               .y(2.2f)
                               .time(0.8f)
                               .ease(Ease::easeInBounce)
-                              .then("itemD", objectId()));
+                              .then(pw::call<&s5::itemD>(), objectId()));
 }
 
 // The part leaves its form and can be dragged; the arrow runs to the rack.

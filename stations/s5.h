@@ -9,6 +9,12 @@ class s5 final : public StepScene {
   static inline int counter = 0;  // parts placed; the drag controller counts the drops
 
   const pw::Callable* findCall(std::string_view name) const override;
+  // The members that buttons, tween completions and scene data call by name.
+  static constexpr auto callTable() {
+    return std::array{pw::member<&s5::itemmove>("itemmove"), pw::member<&s5::objbtn>("objbtn"),
+                      pw::member<&s5::obj>("obj"), pw::member<&s5::itemD>("itemD"),
+                      pw::member<&s5::reset>("reset")};
+  }
 
   void itemmove();
   void objbtn();

@@ -230,9 +230,9 @@ class Thrower final : public pw::Behaviour {
     co_await nextFrame();
     throw std::runtime_error("sequence");
   }
+  static constexpr auto callTable() { return std::array{pw::member<&Thrower::boom>("boom")}; }
   const pw::Callable* findCall(std::string_view n) const override {
-    static constexpr std::array kCalls{pw::member<&Thrower::boom>("boom")};
-    return pw::lookupCall(kCalls, n);
+    return pw::findOwnCall<Thrower>(n);
   }
 };
 
@@ -243,8 +243,10 @@ TEST(Behaviour, AThrowingMemberEndsThereAndTheFrameGoesOn) {
   auto* t = o.addBehaviour<Thrower>();
   auto* rec = o.addBehaviour<pwtest::Recorder>();
   t->startSequence(t->sequence());
-  e.tweens().start(pw::TweenRequest::move(o.id()).x(1).time(0.1f).then("boom", o.id()));
-  e.tweens().start(pw::TweenRequest::scale(o.id()).x(2).time(0.1f).then("done", o.id()));
+  e.tweens().start(
+      pw::TweenRequest::move(o.id()).x(1).time(0.1f).then(pw::call<&Thrower::boom>(), o.id()));
+  e.tweens().start(pw::TweenRequest::scale(o.id()).x(2).time(0.1f).then(
+      pw::call<&pwtest::Recorder::done>(), o.id()));
   stage.run(0.5);
   EXPECT_EQ(t->updates, 30);
   EXPECT_EQ(rec->calls, (std::vector<std::string>{"done"})) << "the other completion still ran";
@@ -252,3 +254,8 @@ TEST(Behaviour, AThrowingMemberEndsThereAndTheFrameGoesOn) {
 }
 
 }  // namespace
+
+// A completion names its member through the class's table; a member left out of the table
+// does not compile.
+static_assert(pw::nameOf<&pwtest::Recorder::done>() == "done");
+static_assert(pw::call<&pwtest::Recorder::number>().name() == "number");

@@ -16,11 +16,12 @@ class Recorder final : public pw::Behaviour {
   void down() { calls.push_back("down"); }
   void up() { calls.push_back("up"); }
   void number(int n) { calls.push_back("number " + std::to_string(n)); }
+  static constexpr auto callTable() {
+    return std::array{pw::member<&Recorder::done>("done"), pw::member<&Recorder::down>("down"),
+                      pw::member<&Recorder::up>("up"), pw::member<&Recorder::number>("number")};
+  }
   const pw::Callable* findCall(std::string_view n) const override {
-    static constexpr std::array kCalls{
-        pw::member<&Recorder::done>("done"), pw::member<&Recorder::down>("down"),
-        pw::member<&Recorder::up>("up"), pw::member<&Recorder::number>("number")};
-    return pw::lookupCall(kCalls, n);
+    return pw::findOwnCall<Recorder>(n);
   }
   int count(const std::string& c) const {
     int n = 0;

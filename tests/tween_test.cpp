@@ -23,7 +23,11 @@ struct TweenTest : ::testing::Test {
     rec = box->addBehaviour<pwtest::Recorder>();
   }
   TweenRequest moveX(float x, float time) {
-    return TweenRequest::move(box->id()).x(x).time(time).ease(Ease::linear).then("done", box->id());
+    return TweenRequest::move(box->id())
+        .x(x)
+        .time(time)
+        .ease(Ease::linear)
+        .then(pw::call<&pwtest::Recorder::done>(), box->id());
   }
 };
 
@@ -104,7 +108,7 @@ TEST_F(TweenTest, LoopingTweensCompleteEveryLeg) {
                         .time(0.5f)
                         .ease(Ease::linear)
                         .loop(Loop::loop)
-                        .then("done", other.id()));
+                        .then(pw::call<&pwtest::Recorder::done>(), other.id()));
   stage.run(0.75);
   EXPECT_NEAR(other.localPosition.x, 0.5, 0.04) << "loop jumps back to the start";
   EXPECT_EQ(rec2->count("done"), 1);
@@ -133,8 +137,11 @@ TEST_F(TweenTest, PauseResumeAndStopActOnAllTweensOfTheObject) {
 }
 
 TEST_F(TweenTest, SpeedSetsTheTimeFromTheDistance) {
-  e->tweens().start(
-      TweenRequest::rotate(box->id()).z(-90).speed(45).ease(Ease::linear).then("done", box->id()));
+  e->tweens().start(TweenRequest::rotate(box->id())
+                        .z(-90)
+                        .speed(45)
+                        .ease(Ease::linear)
+                        .then(pw::call<&pwtest::Recorder::done>(), box->id()));
   stage.run(1);
   EXPECT_NEAR(box->localRotation.z, -45, 0.5);
   stage.run(1.05);
