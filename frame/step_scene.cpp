@@ -3,7 +3,9 @@
 #include <array>
 
 #include "effects/bob_effects.h"
+#include "effects/wobble_effects.h"
 #include "frame/loading_scene.h"
+#include "frame/touch_button.h"
 #include "platform/engine.h"
 
 const std::vector<std::string_view>& StepScene::allBursts() {
@@ -61,18 +63,26 @@ void StepScene::tint(std::string_view name, float alpha) {
 }
 
 void StepScene::flourish(const Flourish& f) {
+  playFlourish(engine(), f);
+}
+
+void playFlourish(pw::Engine& engine, const StepScene::Flourish& f) {
   auto slideIn = [&] {
-    if (pw::SceneObject* next = find("next"))
-      engine().tweens().start(pw::TweenRequest::move(next->id())
-                                  .x(f.x)
-                                  .y(f.y)
-                                  .time(0.8f)
-                                  .delay(f.delay)
-                                  .ease(pw::Ease::easeOutBounce));
+    if (pw::SceneObject* next = engine.find("next"))
+      engine.tweens().start(pw::TweenRequest::move(next->id())
+                                .x(f.x)
+                                .y(f.y)
+                                .time(0.8f)
+                                .delay(f.delay)
+                                .ease(pw::Ease::easeOutBounce));
+  };
+  auto play = [&](std::string_view name) {
+    if (pw::SceneObject* o = engine.find(name)) o->playAudio();
   };
   if (!f.soundFirst) slideIn();
   play(f.sound);
-  for (std::string_view p : f.particles) burst(p);
+  for (std::string_view p : f.particles)
+    if (pw::SceneObject* o = engine.find(p)) o->playParticles();
   if (f.soundFirst) slideIn();
 }
 
@@ -80,4 +90,25 @@ void StepScene::fixEffect(std::initializer_list<std::string_view> particles) {
   const int r = engine().random().rangeInt(1, 9);
   play("sound" + std::to_string(r));
   for (std::string_view p : particles) burst(p);
+}
+
+void StepScene::setPressable(std::string_view name, bool on) {
+  TouchButton* button = need(name).behaviour<TouchButton>();
+  if (!button) throw pw::MissingObject(std::string(name) + "'s button");
+  button->setEnabled(on);
+}
+
+void StepScene::activate(std::string_view name) {
+  setPressable(name, true);
+  pw::SceneObject& button = need(name);
+  button.addBehaviour<jellyeffect>();
+  button.setTint(pw::white(1));
+}
+
+void StepScene::spend(std::string_view name) {
+  setPressable(name, false);
+  pw::SceneObject& button = need(name);
+  button.setTint(pw::white(0.5f));
+  button.localScale = {1, 1, 0};
+  engine().tweens().stopAll(button.id());
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/behaviour.h"
+#include "platform/tween.h"
 
 class StepScene : public pw::Behaviour {
  public:
@@ -47,4 +48,16 @@ class StepScene : public pw::Behaviour {
   void play(std::string_view audioObject);
   void burst(std::string_view particleObject);
   void tint(std::string_view object, float alpha);
+
+  // Buttons. The button component only on or off; the step ends when the object or its
+  // button is missing.
+  void setPressable(std::string_view button, bool on);
+  // The button the child may press now: pressable, fully shown and wobbling.
+  void activate(std::string_view button);
+  // A button that was pressed: no longer pressable, half shown and still at its own size
+  // for the rest of the scene.
+  void spend(std::string_view button);
 };
+
+// The end of a station, for the behaviours that end one without being its controller.
+void playFlourish(pw::Engine& engine, const StepScene::Flourish& f);

@@ -33,6 +33,13 @@ bool number(const std::string& s, double& out) {
   }
 }
 
+// Where a finger presses an object: the middle of its touch area, else its position.
+Vec2 touchPoint(const SceneObject& o) {
+  const Transform2D w = o.worldTransform();
+  const Vec3 c = o.collider ? o.collider->center : Vec3{};
+  return {w.a * c.x + w.c * c.y + w.tx, w.b * c.x + w.d * c.y + w.ty};
+}
+
 std::string error(const std::string& what) {
   return json{{"error", what}}.dump();
 }
@@ -128,8 +135,7 @@ std::string ControlSession::handle(const std::string& line) {
     if (w.size() != 2) return error("usage: tap NAME");
     SceneObject* o = engine_.find(w[1]);
     if (!o) return error("no object " + w[1]);
-    Vec3 p = o->worldPosition();
-    in.pointer = {p.x, p.y};
+    in.pointer = touchPoint(*o);
     in.pointerDown = true;
     frames(1);
     in.pointerDown = false;
@@ -149,7 +155,9 @@ std::string ControlSession::handle(const std::string& line) {
     }
     SceneObject* o = engine_.find(w[1]);
     if (!o) return error("no object " + w[1]);
-    const Vec2 from{o->worldPosition().x, o->worldPosition().y};
+    // Held by its touch area, the object itself ends on the target.
+    const Vec2 from = touchPoint(*o);
+    to = {to.x + from.x - o->worldPosition().x, to.y + from.y - o->worldPosition().y};
     in.pointer = from;
     in.pointerDown = true;
     frames(1);

@@ -174,7 +174,9 @@ SceneObject* Engine::pick(Vec2 p) const {
   int bestOrder = 0;
   for (ObjectId id : world_.order()) {
     SceneObject* o = world_.get(id);
-    if (!o || !o->collider || o->pendingDestroy() || !o->activeInHierarchy() || !under(*o, p))
+    // Contact areas (triggers) take no touches.
+    if (!o || !o->collider || o->collider->trigger || o->pendingDestroy() ||
+        !o->activeInHierarchy() || !under(*o, p))
       continue;
     Transform2D w = o->worldTransform();
     const float front = w.z + w.sz * (o->collider->center.z - o->collider->size.z / 2);

@@ -170,12 +170,22 @@ void SceneObject::stopAnimation() {
   if (animation) animation->playing.clear();
 }
 
+void SceneObject::setSpriteName(const std::string& name) {
+  if (!sprite) return;
+  sprite->name = name;
+  const SpriteInfo* info = engine_.sprites().sprite(sprite->collection, name);
+  sprite->id = info ? info->id : -1;
+}
+
 void SceneObject::addColliderFromSprite(float depth) {
   BoxCollider c;
   c.size = {1, 1, depth};
   if (sprite)
-    if (const SpriteInfo* info = engine_.sprites().sprite(sprite->collection, sprite->name))
+    if (const SpriteInfo* info = engine_.sprites().sprite(sprite->collection, sprite->name)) {
       c.size = {info->size.x, info->size.y, depth};
+      // Over the picture, wherever its pivot sits.
+      c.center = {(0.5f - info->pivot.x) * info->size.x, (0.5f - info->pivot.y) * info->size.y, 0};
+    }
   collider = c;
 }
 

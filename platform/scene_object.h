@@ -99,6 +99,8 @@ class SceneObject {
   void setTint(const Color& c) {
     if (sprite) sprite->tint = c;
   }
+  // Shows another picture of the sprite's own collection.
+  void setSpriteName(const std::string& name);
   // Adds a collider sized to the sprite (or 1 x 1 when there is none).
   void addColliderFromSprite(float depth = 0.2f);
 

@@ -78,17 +78,17 @@ struct TweenRequest {
 //   tween({.object = "lid", .kind = TweenKind::move, .x = 1, .y = 2, .time = 0.5f,
 //          .ease = Ease::easeOutBounce, .then = pw::call<&Box::opened>()});
 struct TweenRow {
-  std::string_view object;
+  std::string_view object{};
   TweenKind kind = TweenKind::move;
-  std::optional<float> x, y, z;
+  std::optional<float> x{}, y{}, z{};
   float time = 1;
-  std::optional<float> speed;
+  std::optional<float> speed{};
   float delay = 0;
   Ease ease = Ease::linear;
   Loop loop = Loop::none;
   bool local = false;
-  CallName then;
-  ObjectId receiver;  // whose behaviours get `then`; empty: the object starting the tween
+  CallName then{};
+  ObjectId receiver{};  // whose behaviours get `then`; empty: the object starting the tween
 };
 
 class TweenService {

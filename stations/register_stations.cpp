@@ -1,5 +1,6 @@
 #include "stations/register_stations.h"
 
+#include "stations/collision_script.h"
 #include "stations/s2.h"
 #include "stations/s3.h"
 #include "stations/s4.h"
@@ -18,4 +19,5 @@ void registerStations(pw::BehaviourRegistry& r) {
   r.add<s7>();
   r.add<s8>();
   r.add<s9>();
+  r.add<CollisionScript>();
 }

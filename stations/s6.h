@@ -1,11 +1,20 @@
 #pragma once
-// The first assembly station; its activity comes with the drilling machine.
-#include "frame/step_scene.h"
+// The first assembly station: the front and the back part go onto the frame, then both
+// are drilled.
+#include "stations/assembly_station.h"
 
-class s6 final : public StepScene {
+class s6 final : public AssemblyStation {
   PW_BEHAVIOUR(s6)
- protected:
-  // Until its activity is built, the station shows its "next" button at once.
-  void setUp() override { flourish({.x = 3.21f, .y = -0.4f, .particles = allBursts()}); }
-  std::string nextScene() const override { return "Scene7"; }
+ public:
+  static inline std::string name;      // the part that may drop now
+  static inline std::string hintname;  // where the part held now belongs
+
+  s6() : AssemblyStation(kRow, name, hintname) {}
+
+ private:
+  static constexpr Row kRow{.parts = 2,
+                            .pictures = {"front part", "back part", ""},
+                            .backButton = {3.735203f, -2.113339f, 0.1f},
+                            .machineButton = {-3.833498f, 0.2948845f, 0.2f},
+                            .nextScene = "Scene7"};
 };

@@ -1,11 +1,20 @@
 #pragma once
-// The second assembly station; its activity comes with the drilling machine.
-#include "frame/step_scene.h"
+// The second assembly station: seat, shock and handlebars go onto the frame, then all three
+// are drilled.
+#include "stations/assembly_station.h"
 
-class s7 final : public StepScene {
+class s7 final : public AssemblyStation {
   PW_BEHAVIOUR(s7)
- protected:
-  // Until its activity is built, the station shows its "next" button at once.
-  void setUp() override { flourish({.x = 3.21f, .y = -0.4f, .particles = allBursts()}); }
-  std::string nextScene() const override { return "Scene8"; }
+ public:
+  static inline std::string name;      // the part that may drop now
+  static inline std::string hintname;  // where the part held now belongs
+
+  s7() : AssemblyStation(kRow, name, hintname) {}
+
+ private:
+  static constexpr Row kRow{.parts = 3,
+                            .pictures = {"seat", "shock", "handle"},
+                            .backButton = {3.735203f, -2.113339f, 0.1f},
+                            .machineButton = {-3.833498f, -1.98f, 0.3f},
+                            .nextScene = "Scene8"};
 };

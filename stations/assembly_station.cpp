@@ -1,0 +1,134 @@
+#include "stations/assembly_station.h"
+
+#include "drag/dg.h"
+#include "effects/wobble_effects.h"
+#include "platform/engine.h"
+
+using pw::Ease;
+using pw::TweenKind;
+namespace at = assembly;
+
+namespace {
+std::string numbered(std::string_view stem, int n) {
+  return std::string(stem) + std::to_string(n);
+}
+}  // namespace
+
+const pw::Callable* AssemblyStation::findCall(std::string_view name) const {
+  if (const pw::Callable* c = pw::findOwnCall<AssemblyStation>(name)) return c;
+  return StepScene::findCall(name);
+}
+
+void AssemblyStation::setUp() {
+  for (int i = 0; i < row_.parts; ++i) setPressable(at::kPartButtons[i], false);
+  setPressable("machinebtn", false);
+  item();
+  name_.clear();  // class-wide: a revisit starts clean
+  hintname_.clear();
+  for (int i = 1; i <= row_.parts; ++i) tint(numbered("Arrow", i), 0);
+  afterSetUp();
+}
+
+// The buttons come in from their places off-screen; the last one to land starts the station.
+void AssemblyStation::item() {
+  const bool third = row_.parts == 3;
+  tween({.object = "frontbtn", .x = 3.882645f, .y = 0.5897691f, .time = 1, .ease = Ease::spring});
+  tween({.object = "backbtn",
+         .x = row_.backButton.x,
+         .y = row_.backButton.y,
+         .time = 1,
+         .delay = row_.backButton.delay,
+         .ease = Ease::spring});
+  if (third)
+    tween({.object = "handlebtn",
+           .x = -3.833498f,
+           .y = 0.2948845f,
+           .time = 1,
+           .delay = 0.2f,
+           .ease = Ease::spring});
+  tween({.object = "machinebtn",
+         .x = row_.machineButton.x,
+         .y = row_.machineButton.y,
+         .time = 1,
+         .delay = row_.machineButton.delay,
+         .ease = Ease::spring,
+         .then = pw::call<&AssemblyStation::btn>()});
+}
+
+void AssemblyStation::btn() {
+  name_ = need("item1").name();
+  activate("frontbtn");
+  for (int i = 1; i < row_.parts; ++i) tint(at::kPartButtons[i], 0.5f);
+  tint("machinebtn", 0.5f);
+}
+
+void AssemblyStation::front() {
+  pressPartButton("frontbtn");
+}
+void AssemblyStation::back() {
+  pressPartButton("backbtn");
+}
+void AssemblyStation::handle() {
+  pressPartButton("handlebtn");
+}
+
+void AssemblyStation::bringPart(float delay) {
+  tween({.object = name_,
+         .x = at::kPickUp.x,
+         .y = at::kPickUp.y,
+         .time = 1,
+         .delay = delay,
+         .ease = Ease::easeOutBounce,
+         .then = pw::call<&AssemblyStation::itemD>()});
+}
+
+void AssemblyStation::pressPartButton(std::string_view button) {
+  bringPart(0.1f);
+  spend(button);
+  play("slidesound");
+}
+
+void AssemblyStation::itemD() {
+  need(name_).addBehaviour<dg>();
+  downArrow(at::kPickUpArrow.x, at::kPickUpArrow.y);
+}
+
+// A part is on the frame: the next part waits above the view with its own picture and its
+// button wakes up; after the last part the machine button does.
+void AssemblyStation::itemmove() {
+  play(numbered("sound", engine().random().rangeInt(1, 9)));
+  ++counter;
+  if (counter < row_.parts) {
+    pw::SceneObject& part = need(numbered("item", counter));
+    part.setName(numbered("item", counter + 1));
+    name_ = part.name();
+    const std::string_view button = at::kPartButtons[counter];
+    setPressable(button, true);
+    need(button).addBehaviour<jellyeffect>();
+    part.localPosition = {at::kWaiting.x, at::kWaiting.y, 0};
+    part.setSpriteName(std::string(row_.pictures[counter]));
+    tint(button, 1);
+    part.setTint(pw::white(1));
+    burst(numbered("fixpar", counter));
+  } else if (counter == row_.parts) {
+    activate("machinebtn");
+    burst(numbered("fixpar", counter));
+  }
+}
+
+void AssemblyStation::machine() {
+  tween({.object = "machine",
+         .x = at::kParking.x,
+         .y = at::kParking.y,
+         .time = 1,
+         .delay = 0.1f,
+         .ease = Ease::easeOutBounce,
+         .then = pw::call<&AssemblyStation::machineD>()});
+  spend("machinebtn");
+  play("slidesound");
+}
+
+void AssemblyStation::machineD() {
+  need("machine").addBehaviour<dg>();
+  downArrow(at::kPickUpArrow.x, at::kPickUpArrow.y);
+}

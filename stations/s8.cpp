@@ -1,0 +1,60 @@
+#include "stations/s8.h"
+
+#include "drag/dg.h"
+#include "effects/pulse_effects.h"
+#include "frame/game_manager.h"
+#include "platform/engine.h"
+
+using pw::Ease;
+using pw::TweenKind;
+
+namespace {
+constexpr int kPieces = 8;
+}  // namespace
+
+const pw::Callable* s8::findCall(std::string_view n) const {
+  if (const pw::Callable* c = pw::findOwnCall<s8>(n)) return c;
+  return AssemblyStation::findCall(n);
+}
+
+void s8::afterSetUp() {
+  GameManager::Instance().minigame = false;
+  minicounter = kPieces;
+}
+
+void s8::handle() {
+  if (!GameManager::Instance().minigame) {
+    tween({.object = "minigame",
+           .x = -0.03230095f,
+           .y = -0.3876193f,
+           .time = 1,
+           .delay = 0.1f,
+           .ease = Ease::easeOutBounce,
+           .then = pw::call<&s8::ministart>()});
+    spend("handlebtn");
+    play("slidesound");
+    return;
+  }
+  tween({.object = "minigame", .x = 9.859003f, .y = -0.416207f, .time = 1, .delay = 0.4f});
+  play("greatjob");
+  bringPart(1.2f);
+}
+
+void s8::ministart() {
+  tween({.object = "text",
+         .kind = TweenKind::scale,
+         .x = 0,
+         .y = 0,
+         .time = 1,
+         .delay = 1.5f,
+         .ease = Ease::easeOutBounce,
+         .then = pw::call<&s8::minigamestart>()});
+}
+
+void s8::minigamestart() {
+  for (int i = 1; i <= kPieces; ++i) {
+    pw::SceneObject& piece = need("d" + std::to_string(i));
+    piece.addBehaviour<dg>();
+    piece.addBehaviour<ScaleBtnEffect>();
+  }
+}
