@@ -1,8 +1,10 @@
 #include "scene_loader.h"
 
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "engine.h"
 #include "scene_data_error.h"
@@ -50,11 +52,35 @@ struct Reader {
     if (!j.is_object()) fail(where, "expected an object");
     return j;
   }
+  // Every key the data may use at this place; any other (a misspelling) is an error.
+  void allowOnly(const json& j, const std::string& where,
+                 std::initializer_list<std::string_view> keys) const {
+    if (!j.is_object()) return;
+    for (auto& [key, value] : j.items()) {
+      bool known = false;
+      for (std::string_view k : keys) known = known || k == key;
+      if (!known) fail(where + "/" + pointerToken(key), "unknown key \"" + key + "\"");
+    }
+  }
+  // A key as one step of a JSON pointer.
+  static std::string pointerToken(const std::string& key) {
+    std::string t;
+    for (char c : key) t += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    return t;
+  }
 };
+
+// The top of a scene file or of an included one.
+void readTop(const Reader& r, const json& j) {
+  r.object(j, "/");
+  r.allowOnly(j, "", {"scene", "include", "objects", "collection"});
+  if (j.contains("scene")) r.string(j["scene"], "/scene");
+}
 
 struct Pending {
   ObjectId id;
   const json* behaviours;
+  const std::string* file;
   std::string where;
 };
 
@@ -74,6 +100,7 @@ void readComponents(Engine& engine, const Reader& r, SceneObject& o, const json&
   if (j.contains("sprite")) {
     const std::string w = where + "/sprite";
     const json& s = r.object(j["sprite"], w);
+    r.allowOnly(s, w, {"collection", "name", "tint", "order", "mask", "reveal", "maskGroup"});
     Sprite sp;
     sp.collection =
         s.contains("collection") ? r.string(s["collection"], w + "/collection") : defaultCollection;
@@ -95,11 +122,13 @@ void readComponents(Engine& engine, const Reader& r, SceneObject& o, const json&
   if (j.contains("animation")) {
     const std::string w = where + "/animation";
     const json& a = r.object(j["animation"], w);
+    r.allowOnly(a, w, {"clips", "default", "play"});
     SpriteAnimation anim;
     if (!a.contains("clips")) r.fail(w, "an animation needs \"clips\"");
     for (auto& [name, c] : r.object(a["clips"], w + "/clips").items()) {
       const std::string cw = w + "/clips/" + name;
       AnimationClip clip;
+      r.allowOnly(c, cw, {"frames", "fps", "loop"});
       if (!c.contains("frames") || !c["frames"].is_array()) r.fail(cw, "a clip needs \"frames\"");
       for (std::size_t i = 0; i < c["frames"].size(); ++i)
         clip.frames.push_back(r.string(c["frames"][i], cw + "/frames/" + std::to_string(i)));
@@ -122,6 +151,7 @@ void readComponents(Engine& engine, const Reader& r, SceneObject& o, const json&
       if (c.get<bool>()) o.addColliderFromSprite();
     } else {
       r.object(c, w);
+      r.allowOnly(c, w, {"size", "center", "trigger"});
       BoxCollider box;
       if (c.contains("size")) {
         box.size = r.vec3(c["size"], w + "/size");
@@ -138,6 +168,7 @@ void readComponents(Engine& engine, const Reader& r, SceneObject& o, const json&
   if (j.contains("audio")) {
     const std::string w = where + "/audio";
     const json& a = r.object(j["audio"], w);
+    r.allowOnly(a, w, {"clip", "loop", "volume", "playOnAwake"});
     AudioSource src;
     if (a.contains("clip")) src.clip = r.string(a["clip"], w + "/clip");
     if (a.contains("loop")) src.loop = r.flag(a["loop"], w + "/loop");
@@ -148,6 +179,7 @@ void readComponents(Engine& engine, const Reader& r, SceneObject& o, const json&
   if (j.contains("particles")) {
     const std::string w = where + "/particles";
     const json& p = r.object(j["particles"], w);
+    r.allowOnly(p, w, {"preset", "order", "playOnAwake"});
     ParticleSystem ps;
     if (p.contains("preset")) ps.preset = r.string(p["preset"], w + "/preset");
     if (p.contains("order")) ps.sortingOrder = static_cast<int>(r.number(p["order"], w + "/order"));
@@ -157,12 +189,14 @@ void readComponents(Engine& engine, const Reader& r, SceneObject& o, const json&
   if (j.contains("camera")) {
     Camera cam;
     const json& c = r.object(j["camera"], where + "/camera");
+    r.allowOnly(c, where + "/camera", {"halfHeight"});
     if (c.contains("halfHeight")) cam.halfHeight = r.number(c["halfHeight"], where + "/camera");
     o.camera = cam;
   }
   if (j.contains("fill")) {
     const std::string w = where + "/fill";
     const json& f = r.object(j["fill"], w);
+    r.allowOnly(f, w, {"amount", "size", "color", "back"});
     FillImage fill;
     if (f.contains("amount")) fill.setAmount(r.number(f["amount"], w + "/amount"));
     if (f.contains("size")) fill.size = r.vec2(f["size"], w + "/size");
@@ -173,6 +207,7 @@ void readComponents(Engine& engine, const Reader& r, SceneObject& o, const json&
   if (j.contains("text")) {
     const std::string w = where + "/text";
     const json& t = r.object(j["text"], w);
+    r.allowOnly(t, w, {"text", "size", "color"});
     Text text;
     if (t.contains("text")) text.text = r.string(t["text"], w + "/text");
     if (t.contains("size")) text.size = r.number(t["size"], w + "/size");
@@ -182,6 +217,7 @@ void readComponents(Engine& engine, const Reader& r, SceneObject& o, const json&
   if (j.contains("material")) {
     const std::string w = where + "/material";
     const json& m = r.object(j["material"], w);
+    r.allowOnly(m, w, {"name", "texture", "size", "offset"});
     Material mat;
     if (!m.contains("name")) r.fail(w, "a material needs a \"name\"");
     mat.name = r.string(m["name"], w + "/name");
@@ -192,22 +228,33 @@ void readComponents(Engine& engine, const Reader& r, SceneObject& o, const json&
   }
 }
 
+void createObject(Engine& engine, const Reader& r, const json& item, const std::string& w,
+                  SceneObject* parent, const std::string& collection, std::vector<Pending>& out);
+
 void createObjects(Engine& engine, const Reader& r, const json& list, const std::string& where,
                    SceneObject* parent, const std::string& collection, std::vector<Pending>& out) {
   if (!list.is_array()) r.fail(where, "expected a list of objects");
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const std::string w = where + "/" + std::to_string(i);
-    const json& j = r.object(list[i], w);
-    if (!j.contains("name")) r.fail(w, "an object needs a \"name\"");
-    SceneObject& o = engine.create(r.string(j["name"], w + "/name"));
-    if (parent) o.setParent(parent, false);
-    readComponents(engine, r, o, j, w, collection);
-    if (j.contains("behaviours")) out.push_back({o.id(), &j["behaviours"], w + "/behaviours"});
-    if (j.contains("children"))
-      createObjects(engine, r, j["children"], w + "/children", &o, collection, out);
-    if (j.contains("active")) o.setActive(r.flag(j["active"], w + "/active"));
-    if (j.contains("keep") && r.flag(j["keep"], w + "/keep")) o.keepAcrossLoads();
-  }
+  for (std::size_t i = 0; i < list.size(); ++i)
+    createObject(engine, r, list[i], where + "/" + std::to_string(i), parent, collection, out);
+}
+
+void createObject(Engine& engine, const Reader& r, const json& item, const std::string& w,
+                  SceneObject* parent, const std::string& collection, std::vector<Pending>& out) {
+  const json& j = r.object(item, w);
+  r.allowOnly(j, w,
+              {"name", "active", "tag", "position", "scale", "rotation", "sprite", "collider",
+               "audio", "particles", "animation", "fill", "text", "material", "camera",
+               "behaviours", "children", "keep"});
+  if (!j.contains("name")) r.fail(w, "an object needs a \"name\"");
+  SceneObject& o = engine.create(r.string(j["name"], w + "/name"));
+  if (parent) o.setParent(parent, false);
+  readComponents(engine, r, o, j, w, collection);
+  if (j.contains("behaviours"))
+    out.push_back({o.id(), &j["behaviours"], &r.file, w + "/behaviours"});
+  if (j.contains("children"))
+    createObjects(engine, r, j["children"], w + "/children", &o, collection, out);
+  if (j.contains("active")) o.setActive(r.flag(j["active"], w + "/active"));
+  if (j.contains("keep") && r.flag(j["keep"], w + "/keep")) o.keepAcrossLoads();
 }
 
 FieldValue toFieldValue(const Reader& r, const json& v, const std::string& where) {
@@ -244,12 +291,15 @@ namespace {
 
 // "include": shared object lists (the station kit, the exit dialog) placed before the
 // scene's own objects; {"file": F, "with": {"key": "value"}} fills in "${key}" strings.
+// Notes where every object of the merged list was written.
 void expandIncludes(const std::filesystem::path& root, SceneData& d, int depth) {
-  if (!d.json.contains("include")) return;
   Reader r{d.file};
-  const json& list = d.json["include"];
-  if (!list.is_array()) r.fail("/include", "expected a list of files");
+  if (!d.json["objects"].is_array()) r.fail("/objects", "expected a list of objects");
   json objects = json::array();
+  std::vector<SceneData::Origin> origins;
+  const json noIncludes = json::array();
+  const json& list = d.json.contains("include") ? d.json["include"] : noIncludes;
+  if (!list.is_array()) r.fail("/include", "expected a list of files");
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string w = "/include/" + std::to_string(i);
     std::string file;
@@ -258,6 +308,7 @@ void expandIncludes(const std::filesystem::path& root, SceneData& d, int depth) 
       file = list[i].get<std::string>();
     } else {
       r.object(list[i], w);
+      r.allowOnly(list[i], w, {"file", "with"});
       if (!list[i].contains("file")) r.fail(w, "an include needs a \"file\"");
       file = r.string(list[i]["file"], w + "/file");
       if (list[i].contains("with"))
@@ -278,16 +329,22 @@ void expandIncludes(const std::filesystem::path& root, SceneData& d, int depth) 
       throw SceneDataError(inc.file, "byte " + std::to_string(e.byte), "not valid JSON");
     }
     Reader ir{inc.file};
-    ir.object(inc.json, "/");
+    readTop(ir, inc.json);
     if (!inc.json.contains("objects") || !inc.json["objects"].is_array())
       ir.fail("/", "an included file needs \"objects\"");
     expandIncludes(root, inc, depth + 1);
     substitute(inc.json, with);
-    for (auto& o : inc.json["objects"]) objects.push_back(o);
+    for (auto& o : inc.json["objects"]) objects.push_back(std::move(o));
+    origins.insert(origins.end(), inc.origins.begin(), inc.origins.end());
   }
-  for (auto& o : d.json["objects"]) objects.push_back(o);
+  json& own = d.json["objects"];
+  for (std::size_t i = 0; i < own.size(); ++i) {
+    objects.push_back(std::move(own[i]));
+    origins.push_back({d.file, "/objects/" + std::to_string(i)});
+  }
   d.json["objects"] = std::move(objects);
   d.json.erase("include");
+  d.origins = std::move(origins);
 }
 
 }  // namespace
@@ -315,21 +372,28 @@ SceneData loadSceneFile(const std::filesystem::path& root, const std::string& na
                          "not valid JSON");
   }
   Reader r{d.file};
-  r.object(d.json, "/");
+  readTop(r, d.json);
   if (!d.json.contains("objects")) r.fail("/", "a scene needs \"objects\"");
   expandIncludes(root, d, 0);
   return d;
 }
 
 void instantiate(Engine& engine, const BehaviourRegistry& registry, const SceneData& data) {
-  Reader r{data.file};
+  const Reader top{data.file};
   const json& j = data.json;
   const std::string collection =
-      j.contains("collection") ? r.string(j["collection"], "/collection") : "";
+      j.contains("collection") ? top.string(j["collection"], "/collection") : "";
   std::vector<Pending> pending;
   std::vector<ObjectId> created;
   const std::size_t before = engine.world().order().size();
-  createObjects(engine, r, j["objects"], "/objects", nullptr, collection, pending);
+  const json& objects = j["objects"];
+  if (!objects.is_array()) top.fail("/objects", "expected a list of objects");
+  // Objects from an include are named by the included file and their place in it.
+  const bool known = data.origins.size() == objects.size();
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    createObject(engine, known ? Reader{data.origins[i].file} : top, objects[i],
+                 known ? data.origins[i].where : "/objects/" + std::to_string(i), nullptr,
+                 collection, pending);
   for (std::size_t i = before; i < engine.world().order().size(); ++i)
     created.push_back(engine.world().order()[i]);
 
@@ -340,8 +404,14 @@ void instantiate(Engine& engine, const BehaviourRegistry& registry, const SceneD
     return kept ? kept->id() : ObjectId{};
   };
 
-  std::vector<std::pair<Wiring, std::string>> wiring;
+  struct Wire {
+    Wiring wire;
+    const std::string* file;
+    std::string where;
+  };
+  std::vector<Wire> wiring;
   for (const Pending& p : pending) {
+    const Reader r{*p.file};
     if (!p.behaviours->is_array()) r.fail(p.where, "expected a list of behaviours");
     for (std::size_t i = 0; i < p.behaviours->size(); ++i) {
       const std::string w = p.where + "/" + std::to_string(i);
@@ -352,6 +422,7 @@ void instantiate(Engine& engine, const BehaviourRegistry& registry, const SceneD
         cls = bj.get<std::string>();
       } else {
         r.object(bj, w);
+        r.allowOnly(bj, w, {"class", "fields"});
         if (!bj.contains("class")) r.fail(w, "a behaviour needs a \"class\"");
         cls = r.string(bj["class"], w + "/class");
         if (bj.contains("fields")) fields = &r.object(bj["fields"], w + "/fields");
@@ -367,13 +438,13 @@ void instantiate(Engine& engine, const BehaviourRegistry& registry, const SceneD
         }
       std::vector<Wiring> wires;
       b->wiring(wires);
-      for (auto& wire : wires) wiring.emplace_back(wire, w);
+      for (auto& wire : wires) wiring.push_back({wire, p.file, w});
       SceneObject* o = engine.get(p.id);
       o->attach(std::move(b));
     }
   }
   // Buttons and other wiring must name members that some behaviour of the target has.
-  for (auto& [wire, where] : wiring) {
+  for (auto& [wire, file, where] : wiring) {
     SceneObject* target = engine.get(wire.target);
     if (!target) continue;
     bool ok = false;
@@ -381,8 +452,9 @@ void instantiate(Engine& engine, const BehaviourRegistry& registry, const SceneD
       if (const Callable* c = b->findCall(wire.member); c && (!c->takesInt || wire.withInt))
         ok = true;
     if (!ok)
-      r.fail(where, "\"" + target->name() + "\" has no behaviour with a member " + wire.member +
-                        (wire.withInt ? "(int) or " + wire.member + "()" : "()"));
+      Reader{*file}.fail(where, "\"" + target->name() + "\" has no behaviour with a member " +
+                                    wire.member +
+                                    (wire.withInt ? "(int) or " + wire.member + "()" : "()"));
   }
   // Sounds and particles that start by themselves.
   for (ObjectId id : created) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace pw {
 
@@ -12,6 +13,13 @@ class BehaviourRegistry;
 struct SceneData {
   std::string file;
   nlohmann::json json;
+  // Where each of json["objects"] was written (includes put other files' objects first):
+  // errors about an object name that file and the place in it.
+  struct Origin {
+    std::string file;
+    std::string where;
+  };
+  std::vector<Origin> origins;
 };
 
 // Reads and parses scenes/NAME.json; throws SceneDataError.
