@@ -1,0 +1,42 @@
+#include "stations/conveyor_station.h"
+
+#include "platform/engine.h"
+
+namespace {
+constexpr int kForms = 3;
+constexpr float kStartX = -6.61f, kStartZ = -1, kMachineX = 0.09f, kOutX = 6.53f;
+constexpr float kInSeconds = 2.5f, kOutSeconds = 1.5f;
+}  // namespace
+
+const pw::Callable* ConveyorStation::findCall(std::string_view name) const {
+  if (const pw::Callable* c = pw::findOwnCall<ConveyorStation>(name)) return c;
+  return StepScene::findCall(name);
+}
+
+void ConveyorStation::rideIn(pw::CallName then) {
+  tween({.object = "empty", .x = kMachineX, .y = formY_, .time = kInSeconds, .then = then});
+}
+
+void ConveyorStation::rideOut() {
+  tween({.object = "empty", .x = kOutX, .y = formY_, .time = kOutSeconds,
+         .then = pw::call<&ConveyorStation::resetitem>()});
+}
+
+void ConveyorStation::belt(bool running) {
+  pw::SceneObject& belt = need("move");
+  if (running)
+    belt.playAnimation();
+  else
+    belt.stopAnimation();
+}
+
+void ConveyorStation::resetitem() {
+  ++counter;
+  belt(false);
+  need("empty").localPosition = {kStartX, formY_, kStartZ};
+  putBack();
+  if (counter < kForms)
+    moveitem();
+  else if (counter == kForms)
+    flourish({.x = 4.019166f, .y = -0.99f, .particles = allBursts()});
+}
