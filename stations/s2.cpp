@@ -1,14 +1,17 @@
 #include "stations/s2.h"
 
-#include <array>
-
 #include "drag/dg.h"
 #include "effects/wobble_effects.h"
-#include "frame/touch_button.h"
 #include "platform/engine.h"
 
 using pw::Ease;
-using pw::TweenRequest;
+using pw::TweenKind;
+
+namespace {
+constexpr pw::Vec3 kContainerStart{-7.405846f, -1.947533f, 0};
+constexpr float kGlowStep = 0.03f;
+constexpr double kGlowWait = 0.1;
+}  // namespace
 
 const pw::Callable* s2::findCall(std::string_view name) const {
   if (const pw::Callable* c = pw::findOwnCall<s2>(name)) return c;
@@ -18,115 +21,88 @@ const pw::Callable* s2::findCall(std::string_view name) const {
 void s2::setUp() {
   counter = 0;
   itemmove();
-  enableLever(false);
-}
-
-void s2::enableLever(bool on) {
-  if (pw::SceneObject* lever = find("liver"))
-    if (auto* button = lever->behaviour<TouchButton>()) button->setEnabled(on);
+  setPressable("liver", false);
 }
 
 // The container slides in and grows; the arrow waits, hidden, above it.
 void s2::itemmove() {
-  pw::SceneObject* container = find("container");
-  if (!container) return;
-  pw::TweenService& tweens = engine().tweens();
-  tweens.start(TweenRequest::move(container->id())
-                   .x(-3.331476f)
-                   .y(-1.991262f)
-                   .time(0.7f)
-                   .ease(Ease::linear)
-                   .then(pw::call<&s2::itemD>(), objectId()));
-  tweens.start(TweenRequest::scale(container->id()).x(1).y(1).time(0.7f).ease(Ease::linear));
+  tween({.object = "container",
+         .x = -3.331476f,
+         .y = -1.991262f,
+         .time = 0.7f,
+         .then = pw::call<&s2::itemD>()});
+  tween({.object = "container", .kind = TweenKind::scale, .x = 1, .y = 1, .time = 0.7f});
   downArrow(-3.565428f, -0.9159299f);
   tint("Arrow", 0);
 }
 
 // The container can be dragged; the arrow shows the way to the cooker.
 void s2::itemD() {
-  pw::SceneObject* container = find("container");
-  if (!container) return;
-  container->addBehaviour<dg>();
-  pw::SceneObject* arrow = find("Arrow");
-  if (!arrow) return;
-  engine().tweens().start(TweenRequest::move(arrow->id())
-                              .x(0.961391f)
-                              .y(1.171618f)
-                              .time(2)
-                              .ease(Ease::linear)
-                              .loop(pw::Loop::loop));
-  arrow->setTint(pw::white(1));
+  need("container").addBehaviour<dg>();
+  tween({.object = "Arrow", .x = 0.961391f, .y = 1.171618f, .time = 2, .loop = pw::Loop::loop});
+  need("Arrow").setTint(pw::white(1));
 }
 
 // Dropped at the cooker: the container tips over its mouth.
 void s2::moveitem() {
-  pw::SceneObject* container = find("container");
-  if (!container) return;
-  engine().tweens().start(TweenRequest::rotate(container->id())
-                              .z(-24.28f)
-                              .time(1)
-                              .ease(Ease::easeInOutElastic)
-                              .then(pw::call<&s2::dropmetal>(), objectId()));
+  tween({.object = "container",
+         .kind = TweenKind::rotate,
+         .z = -24.28f,
+         .time = 1,
+         .ease = Ease::easeInOutElastic,
+         .then = pw::call<&s2::dropmetal>()});
 }
 
 // One load pours: sparks fly, the melt rises to its new level, the load shrinks away.
 void s2::dropmetal() {
   ++counter;
-  pw::SceneObject* sparks = find("metalpar");
-  if (!sparks) return;
-  sparks->playParticles();
-  pw::SceneObject* melt = find("molt");
-  if (!melt) return;
+  need("metalpar").playParticles();
+  need("molt");  // the melt must be there, also when it does not rise
   const float level = counter == 1 ? 0.3f : counter == 2 ? 0.6f : counter == 3 ? 1.0f : 0.0f;
   if (level > 0)
-    engine().tweens().start(
-        TweenRequest::scale(melt->id()).x(level).y(level).time(2).delay(0.5f).ease(Ease::linear));
-  pw::SceneObject* load = find("metal");
-  if (!load) return;
-  engine().tweens().start(TweenRequest::scale(load->id())
-                              .x(0)
-                              .y(0)
-                              .time(2)
-                              .ease(Ease::linear)
-                              .then(pw::call<&s2::itemrotate>(), objectId()));
+    tween({.object = "molt",
+           .kind = TweenKind::scale,
+           .x = level,
+           .y = level,
+           .time = 2,
+           .delay = 0.5f});
+  tween({.object = "metal",
+         .kind = TweenKind::scale,
+         .x = 0,
+         .y = 0,
+         .time = 2,
+         .then = pw::call<&s2::itemrotate>()});
 }
 
 void s2::itemrotate() {
-  pw::SceneObject* container = find("container");
-  if (!container) return;
-  engine().tweens().start(TweenRequest::rotate(container->id())
-                              .z(39)
-                              .time(1)
-                              .ease(Ease::easeInOutElastic)
-                              .then(pw::call<&s2::itemout>(), objectId()));
+  tween({.object = "container",
+         .kind = TweenKind::rotate,
+         .z = 39,
+         .time = 1,
+         .ease = Ease::easeInOutElastic,
+         .then = pw::call<&s2::itemout>()});
   if (pw::SceneObject* sparks = find("metalpar")) sparks->stopParticles();
 }
 
 void s2::itemout() {
-  pw::SceneObject* container = find("container");
-  if (!container) return;
-  engine().tweens().start(TweenRequest::move(container->id())
-                              .x(-6.843489f)
-                              .y(0.6959602f)
-                              .time(1)
-                              .ease(Ease::linear)
-                              .then(pw::call<&s2::defaultitem>(), objectId()));
+  tween({.object = "container",
+         .x = -6.843489f,
+         .y = 0.6959602f,
+         .time = 1,
+         .then = pw::call<&s2::defaultitem>()});
   fixEffect({"fixpar1"});
 }
 
 // The next container, or after the third load the glow and the lever.
 pw::Task s2::defaultitem() {
-  pw::SceneObject* front = find("cookerfront");
-  if (!front || !front->sprite) co_return;
-  front->sprite->sortingOrder = 55;
+  pw::SceneObject& front = need("cookerfront");
+  if (!front.sprite) co_return;
+  front.sprite->sortingOrder = 55;
   if (counter == 1 || counter == 2) {
-    pw::SceneObject* container = find("container");
-    if (!container) co_return;
-    container->localPosition = {-7.405846f, -1.947533f, 0};
-    container->localScale = {0.7f, 0.7f, 0};
-    pw::SceneObject* load = find("metal");
-    if (!load) co_return;
-    load->localScale = {1, 1, 0};
+    pw::SceneObject& container = need("container");
+    container.localPosition = kContainerStart;
+    container.localScale = {0.7f, 0.7f, 0};
+    need("metal").localScale = {1, 1, 0};
     itemmove();
   } else if (counter == 3) {
     for (;;) {
@@ -134,13 +110,12 @@ pw::Task s2::defaultitem() {
       if (!glow || !glow->sprite) co_return;
       const float alpha = glow->sprite->tint.a;
       if (alpha >= 1) break;
-      glow->setTint(pw::white(alpha + 0.03f));
-      co_await wait(0.1);
+      glow->setTint(pw::white(alpha + kGlowStep));
+      co_await wait(kGlowWait);
     }
-    pw::SceneObject* lever = find("liver");
-    if (!lever) co_return;
-    enableLever(true);
-    lever->addBehaviour<jellyeffect>();
+    pw::SceneObject& lever = need("liver");
+    setPressable("liver", true);
+    lever.addBehaviour<jellyeffect>();
     if (pw::SceneObject* f = find("cookerfront"); f && f->sprite) f->sprite->sortingOrder = 55;
     play("greatjob");
   }
@@ -148,40 +123,32 @@ pw::Task s2::defaultitem() {
 
 // The lever lets the melt out: it spins while the melt drains towards the outlet.
 pw::Task s2::liver() {
-  pw::SceneObject* sound = find("slidesound");
-  pw::SceneObject* lever = find("liver");
-  if (!sound || !lever) co_return;
-  sound->playAudio();
-  enableLever(false);
+  need("slidesound").playAudio();
+  pw::SceneObject* lever = &need("liver");
+  setPressable("liver", false);
   engine().tweens().stopAll(lever->id());
   lever->removeBehaviour<jellyeffect>();
   co_await wait(0.5);
-  lever = find("liver");
-  if (!lever) co_return;
+  lever = &need("liver");
   lever->localScale = {1, 1, 1};
-  pw::SceneObject* melt = find("molt");
-  pw::SceneObject* anchor = find("changeanchor");
-  if (!melt || !anchor) co_return;
-  melt->setParent(anchor, true);
-  pw::TweenService& tweens = engine().tweens();
-  tweens.start(TweenRequest::rotate(lever->id())
-                   .z(-1080)
-                   .speed(200)
-                   .delay(0.3f)
-                   .ease(Ease::linear)
-                   .loop(pw::Loop::loop));
-  tweens.start(TweenRequest::scale(anchor->id())
-                   .x(0)
-                   .y(0)
-                   .time(4)
-                   .delay(0.2f)
-                   .ease(Ease::linear)
-                   .then(pw::call<&s2::endscene>(), objectId()));
+  pw::SceneObject& melt = need("molt");
+  melt.setParent(&need("changeanchor"), true);
+  tween({.object = "liver",
+         .kind = TweenKind::rotate,
+         .z = -1080,
+         .speed = 200,
+         .delay = 0.3f,
+         .loop = pw::Loop::loop});
+  tween({.object = "changeanchor",
+         .kind = TweenKind::scale,
+         .x = 0,
+         .y = 0,
+         .time = 4,
+         .delay = 0.2f,
+         .then = pw::call<&s2::endscene>()});
 }
 
 void s2::endscene() {
-  pw::SceneObject* lever = find("liver");
-  if (!lever) return;
-  engine().tweens().stopAll(lever->id());
+  engine().tweens().stopAll(need("liver").id());
   flourish({.x = 4.019166f, .y = -2.725781f, .particles = allBursts()});
 }

@@ -33,7 +33,5 @@ class s2 final : public StepScene {
   std::string nextScene() const override { return "Scene3"; }
 
  private:
-  void enableLever(bool on);
-
   int counter = 0;  // loads poured so far
 };

@@ -25,7 +25,4 @@ class s5 final : public StepScene {
  protected:
   void setUp() override;
   std::string nextScene() const override { return "Scene6"; }
-
- private:
-  void enableForm(bool on);
 };
