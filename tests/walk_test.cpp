@@ -5,7 +5,7 @@
 #include "station_script.h"
 
 TEST(Walk, FromAFreshInstallThroughEveryStationAndHome) {
-  pwtest::playScripts(
-      {"walk_menu.txt", "scene2.txt", "scene3.txt", "scene4.txt", "scene5.txt", "walk_end.txt"},
-      "Scene1");
+  pwtest::playScripts({"walk_menu.txt", "scene2.txt", "scene3.txt", "scene4.txt", "scene5.txt",
+                       "scene6.txt", "scene7.txt", "scene8.txt", "scene9.txt", "walk_end.txt"},
+                      "Scene1");
 }
