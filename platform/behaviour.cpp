@@ -41,7 +41,7 @@ void Behaviour::tween(const TweenRow& row) const {
   if (row.z) r.z(*row.z);
   r.time(row.time).delay(row.delay).ease(row.ease).loop(row.loop).local(row.local);
   if (row.speed) r.speed(*row.speed);
-  if (!row.then.empty()) r.then(row.then, row.receiver ? row.receiver : object_);
+  if (!row.completion.empty()) r.then(row.completion, row.receiver ? row.receiver : object_);
   engine_->tweens().start(r);
 }
 

@@ -73,10 +73,10 @@ struct TweenRequest {
   }
 };
 
-// A tween as game code writes it, one row of a tween table: object, kind, target, time (or
-// speed), delay, ease, loop, then. A coordinate left out keeps its value.
-//   tween({.object = "lid", .kind = TweenKind::move, .x = 1, .y = 2, .time = 0.5f,
-//          .ease = Ease::easeOutBounce, .then = pw::call<&Box::opened>()});
+// A tween as game code writes it: one row of a tween table, object, target, time, delay,
+// ease and loop, then the member its completion calls.
+//   tween(pw::moveTo("lid", {1, 2}, 0.5f, 0, Ease::easeOutBounce).then(pw::call<&Box::opened>()));
+// A coordinate the row leaves out keeps its value.
 struct TweenRow {
   std::string_view object{};
   TweenKind kind = TweenKind::move;
@@ -87,9 +87,61 @@ struct TweenRow {
   Ease ease = Ease::linear;
   Loop loop = Loop::none;
   bool local = false;
-  CallName then{};
-  ObjectId receiver{};  // whose behaviours get `then`; empty: the object starting the tween
+  CallName completion{};
+  ObjectId receiver{};  // whose behaviours get the completion; empty: the tween's starter
+
+  TweenRow then(CallName member, ObjectId to = {}) const {
+    TweenRow r = *this;
+    r.completion = member;
+    r.receiver = to;
+    return r;
+  }
+  // The target in the parent's coordinates.
+  TweenRow inLocal() const {
+    TweenRow r = *this;
+    r.local = true;
+    return r;
+  }
+  // Units (or degrees) per second in place of the time.
+  TweenRow atSpeed(float unitsPerSecond) const {
+    TweenRow r = *this;
+    r.speed = unitsPerSecond;
+    return r;
+  }
 };
+
+inline TweenRow tweenRow(TweenKind kind, std::string_view object, std::optional<float> x,
+                         std::optional<float> y, std::optional<float> z, float time, float delay,
+                         Ease ease, Loop loop) {
+  TweenRow r;
+  r.object = object;
+  r.kind = kind;
+  r.x = x;
+  r.y = y;
+  r.z = z;
+  r.time = time;
+  r.delay = delay;
+  r.ease = ease;
+  r.loop = loop;
+  return r;
+}
+inline TweenRow moveTo(std::string_view object, Vec2 xy, float time, float delay = 0,
+                       Ease ease = Ease::linear, Loop loop = Loop::none) {
+  return tweenRow(TweenKind::move, object, xy.x, xy.y, {}, time, delay, ease, loop);
+}
+inline TweenRow scaleTo(std::string_view object, Vec2 xy, float time, float delay = 0,
+                        Ease ease = Ease::linear, Loop loop = Loop::none) {
+  return tweenRow(TweenKind::scale, object, xy.x, xy.y, {}, time, delay, ease, loop);
+}
+inline TweenRow turnTo(std::string_view object, float z, float time, float delay = 0,
+                       Ease ease = Ease::linear, Loop loop = Loop::none) {
+  return tweenRow(TweenKind::rotate, object, {}, {}, z, time, delay, ease, loop);
+}
+// Shakes about the z axis by up to the given degrees, dying away over the time.
+inline TweenRow shakeBy(std::string_view object, float z, float time, float delay = 0,
+                        Ease ease = Ease::linear, Loop loop = Loop::none) {
+  return tweenRow(TweenKind::shakeRotation, object, {}, {}, z, time, delay, ease, loop);
+}
 
 class TweenService {
  public:

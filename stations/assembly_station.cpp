@@ -32,27 +32,11 @@ void AssemblyStation::setUp() {
 // The buttons come in from their places off-screen; the last one to land starts the station.
 void AssemblyStation::item() {
   const bool third = row_.parts == 3;
-  tween({.object = "frontbtn", .x = 3.882645f, .y = 0.5897691f, .time = 1, .ease = Ease::spring});
-  tween({.object = "backbtn",
-         .x = row_.backButton.x,
-         .y = row_.backButton.y,
-         .time = 1,
-         .delay = row_.backButton.delay,
-         .ease = Ease::spring});
-  if (third)
-    tween({.object = "handlebtn",
-           .x = -3.833498f,
-           .y = 0.2948845f,
-           .time = 1,
-           .delay = 0.2f,
-           .ease = Ease::spring});
-  tween({.object = "machinebtn",
-         .x = row_.machineButton.x,
-         .y = row_.machineButton.y,
-         .time = 1,
-         .delay = row_.machineButton.delay,
-         .ease = Ease::spring,
-         .then = pw::call<&AssemblyStation::btn>()});
+  tween(pw::moveTo("frontbtn", {3.882645f, 0.5897691f}, 1, 0, Ease::spring));
+  tween(pw::moveTo("backbtn", row_.backButton.to, 1, row_.backButton.delay, Ease::spring));
+  if (third) tween(pw::moveTo("handlebtn", {-3.833498f, 0.2948845f}, 1, 0.2f, Ease::spring));
+  tween(pw::moveTo("machinebtn", row_.machineButton.to, 1, row_.machineButton.delay, Ease::spring)
+            .then(pw::call<&AssemblyStation::btn>()));
 }
 
 void AssemblyStation::btn() {
@@ -73,13 +57,8 @@ void AssemblyStation::handle() {
 }
 
 void AssemblyStation::bringPart(float delay) {
-  tween({.object = name_,
-         .x = at::kPickUp.x,
-         .y = at::kPickUp.y,
-         .time = 1,
-         .delay = delay,
-         .ease = Ease::easeOutBounce,
-         .then = pw::call<&AssemblyStation::itemD>()});
+  tween(pw::moveTo(name_, at::kPickUp, 1, delay, Ease::easeOutBounce)
+            .then(pw::call<&AssemblyStation::itemD>()));
 }
 
 void AssemblyStation::pressPartButton(std::string_view button) {
@@ -117,13 +96,8 @@ void AssemblyStation::itemmove() {
 }
 
 void AssemblyStation::machine() {
-  tween({.object = "machine",
-         .x = at::kParking.x,
-         .y = at::kParking.y,
-         .time = 1,
-         .delay = 0.1f,
-         .ease = Ease::easeOutBounce,
-         .then = pw::call<&AssemblyStation::machineD>()});
+  tween(pw::moveTo("machine", at::kParking, 1, 0.1f, Ease::easeOutBounce)
+            .then(pw::call<&AssemblyStation::machineD>()));
   spend("machinebtn");
   play("slidesound");
 }

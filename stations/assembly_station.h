@@ -13,7 +13,8 @@
 class AssemblyStation : public StepScene {
  public:
   struct Slide {
-    float x, y, delay;
+    pw::Vec2 to;
+    float delay;
   };
   struct Row {
     int parts;                                 // 2 or 3

@@ -66,12 +66,9 @@ void CollisionScript::onContactStay(const std::string& tag, const std::string& o
   dg* drag = machine.behaviour<dg>();
   if (!drag) return;
   drag->lock();
-  tween({.object = "machine",
-         .kind = TweenKind::shakeRotation,
-         .z = kShakeDegrees,
-         .time = kShakeSeconds,
-         .then = frame->spots == 2 ? pw::call<&CollisionScript::stopmachine>()
-                                   : pw::call<&CollisionScript::stopmachine2>()});
+  const pw::CallName done = frame->spots == 2 ? pw::call<&CollisionScript::stopmachine>()
+                                              : pw::call<&CollisionScript::stopmachine2>();
+  tween(pw::shakeBy("machine", kShakeDegrees, kShakeSeconds).then(done));
   need("drillsound").playAudio();
   for (int i = 1; i <= frame->spots; ++i) need("Arrow" + std::to_string(i)).setTint(pw::white(0));
   const std::optional<int> spot = spotNumber(*frame, otherName);
@@ -101,12 +98,8 @@ void CollisionScript::finishDrilling(int spots) {
 }
 
 void CollisionScript::sendMachineBack() {
-  tween({.object = "machine",
-         .x = kParking.x,
-         .y = kParking.y,
-         .time = 0.5f,
-         .ease = Ease::easeOutBounce,
-         .then = pw::call<&CollisionScript::machineD>()});
+  tween(pw::moveTo("machine", kParking, 0.5f, 0, Ease::easeOutBounce)
+            .then(pw::call<&CollisionScript::machineD>()));
   need("machine").localRotation = {0, 0, 0};
   const int r = engine().random().rangeInt(1, 9);
   need("sound" + std::to_string(r)).playAudio();
@@ -114,12 +107,11 @@ void CollisionScript::sendMachineBack() {
 
 // Everything leaves the view and "next" drops in with the end of the station.
 void CollisionScript::endStation(bool threeSpots) {
-  tween({.object = "machine", .x = -7.30769f, .y = -1.145573f, .time = kLeaveSeconds});
-  tween({.object = "frontbtn", .x = 7.05f, .y = 0.5897691f, .time = kLeaveSeconds});
-  tween({.object = "backbtn", .x = 9.77f, .y = -2.113339f, .time = kLeaveSeconds});
-  tween({.object = "machinebtn", .x = -7.14f, .y = 0.2948845f, .time = kLeaveSeconds});
-  if (threeSpots)
-    tween({.object = "handlebtn", .x = -7.14f, .y = 0.2948845f, .time = kLeaveSeconds});
+  tween(pw::moveTo("machine", {-7.30769f, -1.145573f}, kLeaveSeconds));
+  tween(pw::moveTo("frontbtn", {7.05f, 0.5897691f}, kLeaveSeconds));
+  tween(pw::moveTo("backbtn", {9.77f, -2.113339f}, kLeaveSeconds));
+  tween(pw::moveTo("machinebtn", {-7.14f, 0.2948845f}, kLeaveSeconds));
+  if (threeSpots) tween(pw::moveTo("handlebtn", {-7.14f, 0.2948845f}, kLeaveSeconds));
   playFlourish(engine(),
                {.x = 3.21f, .y = -0.4f, .delay = 0.3f, .particles = StepScene::allBursts()});
 }

@@ -14,12 +14,12 @@ const pw::Callable* ConveyorStation::findCall(std::string_view name) const {
 }
 
 void ConveyorStation::rideIn(pw::CallName then) {
-  tween({.object = "empty", .x = kMachineX, .y = formY_, .time = kInSeconds, .then = then});
+  tween(pw::moveTo("empty", {kMachineX, formY_}, kInSeconds).then(then));
 }
 
 void ConveyorStation::rideOut() {
-  tween({.object = "empty", .x = kOutX, .y = formY_, .time = kOutSeconds,
-         .then = pw::call<&ConveyorStation::resetitem>()});
+  tween(pw::moveTo("empty", {kOutX, formY_}, kOutSeconds)
+            .then(pw::call<&ConveyorStation::resetitem>()));
 }
 
 void ConveyorStation::belt(bool running) {

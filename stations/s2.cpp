@@ -26,12 +26,8 @@ void s2::setUp() {
 
 // The container slides in and grows; the arrow waits, hidden, above it.
 void s2::itemmove() {
-  tween({.object = "container",
-         .x = -3.331476f,
-         .y = -1.991262f,
-         .time = 0.7f,
-         .then = pw::call<&s2::itemD>()});
-  tween({.object = "container", .kind = TweenKind::scale, .x = 1, .y = 1, .time = 0.7f});
+  tween(pw::moveTo("container", {-3.331476f, -1.991262f}, 0.7f).then(pw::call<&s2::itemD>()));
+  tween(pw::scaleTo("container", {1, 1}, 0.7f));
   downArrow(-3.565428f, -0.9159299f);
   tint("Arrow", 0);
 }
@@ -39,18 +35,14 @@ void s2::itemmove() {
 // The container can be dragged; the arrow shows the way to the cooker.
 void s2::itemD() {
   need("container").addBehaviour<dg>();
-  tween({.object = "Arrow", .x = 0.961391f, .y = 1.171618f, .time = 2, .loop = pw::Loop::loop});
+  tween(pw::moveTo("Arrow", {0.961391f, 1.171618f}, 2, 0, Ease::linear, pw::Loop::loop));
   need("Arrow").setTint(pw::white(1));
 }
 
 // Dropped at the cooker: the container tips over its mouth.
 void s2::moveitem() {
-  tween({.object = "container",
-         .kind = TweenKind::rotate,
-         .z = -24.28f,
-         .time = 1,
-         .ease = Ease::easeInOutElastic,
-         .then = pw::call<&s2::dropmetal>()});
+  tween(pw::turnTo("container", -24.28f, 1, 0, Ease::easeInOutElastic)
+            .then(pw::call<&s2::dropmetal>()));
 }
 
 // One load pours: sparks fly, the melt rises to its new level, the load shrinks away.
@@ -59,37 +51,17 @@ void s2::dropmetal() {
   need("metalpar").playParticles();
   need("molt");  // the melt must be there, also when it does not rise
   const float level = counter == 1 ? 0.3f : counter == 2 ? 0.6f : counter == 3 ? 1.0f : 0.0f;
-  if (level > 0)
-    tween({.object = "molt",
-           .kind = TweenKind::scale,
-           .x = level,
-           .y = level,
-           .time = 2,
-           .delay = 0.5f});
-  tween({.object = "metal",
-         .kind = TweenKind::scale,
-         .x = 0,
-         .y = 0,
-         .time = 2,
-         .then = pw::call<&s2::itemrotate>()});
+  if (level > 0) tween(pw::scaleTo("molt", {level, level}, 2, 0.5f));
+  tween(pw::scaleTo("metal", {0, 0}, 2).then(pw::call<&s2::itemrotate>()));
 }
 
 void s2::itemrotate() {
-  tween({.object = "container",
-         .kind = TweenKind::rotate,
-         .z = 39,
-         .time = 1,
-         .ease = Ease::easeInOutElastic,
-         .then = pw::call<&s2::itemout>()});
+  tween(pw::turnTo("container", 39, 1, 0, Ease::easeInOutElastic).then(pw::call<&s2::itemout>()));
   if (pw::SceneObject* sparks = find("metalpar")) sparks->stopParticles();
 }
 
 void s2::itemout() {
-  tween({.object = "container",
-         .x = -6.843489f,
-         .y = 0.6959602f,
-         .time = 1,
-         .then = pw::call<&s2::defaultitem>()});
+  tween(pw::moveTo("container", {-6.843489f, 0.6959602f}, 1).then(pw::call<&s2::defaultitem>()));
   fixEffect({"fixpar1"});
 }
 
@@ -133,19 +105,8 @@ pw::Task s2::liver() {
   lever->localScale = {1, 1, 1};
   pw::SceneObject& melt = need("molt");
   melt.setParent(&need("changeanchor"), true);
-  tween({.object = "liver",
-         .kind = TweenKind::rotate,
-         .z = -1080,
-         .speed = 200,
-         .delay = 0.3f,
-         .loop = pw::Loop::loop});
-  tween({.object = "changeanchor",
-         .kind = TweenKind::scale,
-         .x = 0,
-         .y = 0,
-         .time = 4,
-         .delay = 0.2f,
-         .then = pw::call<&s2::endscene>()});
+  tween(pw::turnTo("liver", -1080, 0, 0.3f, Ease::linear, pw::Loop::loop).atSpeed(200));
+  tween(pw::scaleTo("changeanchor", {0, 0}, 4, 0.2f).then(pw::call<&s2::endscene>()));
 }
 
 void s2::endscene() {

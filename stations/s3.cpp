@@ -43,10 +43,10 @@ pw::Task s3::liver() {
 
   lever = &need("liver");
   lever->localScale = {1, 1, 1};
-  tween({.object = "DepthMask", .x = kMaskX, .y = kMaskHighY, .time = 3, .delay = 0.3f,
-         .local = true, .then = pw::call<&s3::itemout>()});
-  tween({.object = "liver", .kind = TweenKind::rotate, .z = -1080, .speed = 200, .delay = 0.3f,
-         .loop = pw::Loop::loop});
+  tween(pw::moveTo("DepthMask", {kMaskX, kMaskHighY}, 3, 0.3f)
+            .inLocal()
+            .then(pw::call<&s3::itemout>()));
+  tween(pw::turnTo("liver", -1080, 0, 0.3f, Ease::linear, pw::Loop::loop).atSpeed(200));
   burst("par");
 }
 

@@ -23,13 +23,8 @@ void s5::setUp() {
 
 // A form springs in; it cannot be tapped until it has landed.
 void s5::itemmove() {
-  tween({.object = "obj",
-         .x = -3.346751f,
-         .y = -1.820485f,
-         .time = 1,
-         .delay = 0.3f,
-         .ease = Ease::spring,
-         .then = pw::call<&s5::objbtn>()});
+  tween(pw::moveTo("obj", {-3.346751f, -1.820485f}, 1, 0.3f, Ease::spring)
+            .then(pw::call<&s5::objbtn>()));
   setPressable("obj", false);
   downArrow(-3.542992f, 0.999921f);
   tint("Arrow", 0);
@@ -47,13 +42,9 @@ void s5::obj() {
   setPressable("obj", false);
   engine().tweens().stopAll(form.id());
   form.localScale = {1, 1, 0};
-  tween({.object = "item",
-         .x = -0.05102348f,
-         .y = 2.2f,
-         .time = 0.8f,
-         .ease = Ease::easeInBounce,
-         .local = true,
-         .then = pw::call<&s5::itemD>()});
+  tween(pw::moveTo("item", {-0.05102348f, 2.2f}, 0.8f, 0, Ease::easeInBounce)
+            .inLocal()
+            .then(pw::call<&s5::itemD>()));
 }
 
 // The part leaves its form and can be dragged; the arrow runs to the rack.
@@ -61,11 +52,11 @@ void s5::itemD() {
   pw::SceneObject& part = need("item");
   part.setParent(self(), true);
   pw::SceneObject& form = need("obj");
-  tween({.object = "obj", .x = -6.67f, .y = -1.820485f, .time = 1});
+  tween(pw::moveTo("obj", {-6.67f, -1.820485f}, 1));
   part.addBehaviour<dg>();
   part.addBehaviour<jellyeffect>();
   need("Arrow").setTint(pw::white(1));
-  tween({.object = "Arrow", .x = 1.699711f, .y = 0.1130956f, .time = 2, .loop = pw::Loop::loop});
+  tween(pw::moveTo("Arrow", {1.699711f, 0.1130956f}, 2, 0, Ease::linear, pw::Loop::loop));
   form.localScale = {1, 1, 0};
 }
 

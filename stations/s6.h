@@ -14,7 +14,7 @@ class s6 final : public AssemblyStation {
  private:
   static constexpr Row kRow{.parts = 2,
                             .pictures = {"front part", "back part", ""},
-                            .backButton = {3.735203f, -2.113339f, 0.1f},
-                            .machineButton = {-3.833498f, 0.2948845f, 0.2f},
+                            .backButton = {{3.735203f, -2.113339f}, 0.1f},
+                            .machineButton = {{-3.833498f, 0.2948845f}, 0.2f},
                             .nextScene = "Scene7"};
 };

@@ -14,7 +14,7 @@ class s7 final : public AssemblyStation {
  private:
   static constexpr Row kRow{.parts = 3,
                             .pictures = {"seat", "shock", "handle"},
-                            .backButton = {3.735203f, -2.113339f, 0.1f},
-                            .machineButton = {-3.833498f, -1.98f, 0.3f},
+                            .backButton = {{3.735203f, -2.113339f}, 0.1f},
+                            .machineButton = {{-3.833498f, -1.98f}, 0.3f},
                             .nextScene = "Scene8"};
 };

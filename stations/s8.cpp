@@ -24,31 +24,20 @@ void s8::afterSetUp() {
 
 void s8::handle() {
   if (!GameManager::Instance().minigame) {
-    tween({.object = "minigame",
-           .x = -0.03230095f,
-           .y = -0.3876193f,
-           .time = 1,
-           .delay = 0.1f,
-           .ease = Ease::easeOutBounce,
-           .then = pw::call<&s8::ministart>()});
+    tween(pw::moveTo("minigame", {-0.03230095f, -0.3876193f}, 1, 0.1f, Ease::easeOutBounce)
+              .then(pw::call<&s8::ministart>()));
     spend("handlebtn");
     play("slidesound");
     return;
   }
-  tween({.object = "minigame", .x = 9.859003f, .y = -0.416207f, .time = 1, .delay = 0.4f});
+  tween(pw::moveTo("minigame", {9.859003f, -0.416207f}, 1, 0.4f));
   play("greatjob");
   bringPart(1.2f);
 }
 
 void s8::ministart() {
-  tween({.object = "text",
-         .kind = TweenKind::scale,
-         .x = 0,
-         .y = 0,
-         .time = 1,
-         .delay = 1.5f,
-         .ease = Ease::easeOutBounce,
-         .then = pw::call<&s8::minigamestart>()});
+  tween(pw::scaleTo("text", {0, 0}, 1, 1.5f, Ease::easeOutBounce)
+            .then(pw::call<&s8::minigamestart>()));
 }
 
 void s8::minigamestart() {

@@ -30,7 +30,7 @@ class s8 final : public AssemblyStation {
  private:
   static constexpr Row kRow{.parts = 3,
                             .pictures = {"fork", "paddle", "back gear"},
-                            .backButton = {3.91f, -2.113339f, 0.1f},
-                            .machineButton = {-3.833498f, -1.98f, 0.3f},
+                            .backButton = {{3.91f, -2.113339f}, 0.1f},
+                            .machineButton = {{-3.833498f, -1.98f}, 0.3f},
                             .nextScene = "Scene9"};
 };
