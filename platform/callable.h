@@ -3,6 +3,7 @@
 // and scene data may call by name; an integer argument sent to a member without a
 // parameter is dropped, and a member that returns a Task starts it as a timed sequence.
 #include <array>
+#include <source_location>
 #include <span>
 #include <string_view>
 
@@ -16,13 +17,15 @@ struct Callable {
   std::string_view name;
   bool takesInt = false;
   void (*invoke)(Behaviour&, int arg) = nullptr;
-  const void* key = nullptr;  // which member: the address of kMemberKey<M>
+  std::string_view key;  // which member: memberKey<M>()
 };
 
-// One distinct address per member, so that a table entry can be matched to its member at
-// compile time.
+// A text that differs for every member (the compiler's own name of this function, which
+// spells out M), so that a table entry can be matched to its member at compile time.
 template <auto M>
-inline constexpr char kMemberKey = 0;
+consteval std::string_view memberKey() {
+  return std::source_location::current().function_name();
+}
 
 void startSequenceOn(Behaviour& b, Task t);  // defined with Behaviour
 
@@ -66,7 +69,7 @@ constexpr Callable member(std::string_view name) {
               (self.*M)();
             }
           },
-          &kMemberKey<M>};
+          memberKey<M>()};
 }
 
 inline const Callable* lookupCall(std::span<const Callable> table, std::string_view name) {
@@ -91,7 +94,7 @@ template <auto M>
 consteval std::string_view nameOf() {
   using C = typename MemberTraits<decltype(M)>::Class;
   for (const Callable& c : C::callTable())
-    if (c.key == &kMemberKey<M>) return c.name;
+    if (c.key == memberKey<M>()) return c.name;
   throw "this member is not in its class's call table";
 }
 
