@@ -115,6 +115,14 @@ void Engine::physicsStep() {
     SceneObject* o;
     Vec3 lo, hi;
   };
+  // Contacts need a trigger; most scenes have none and pay nothing here.
+  bool anyTrigger = false;
+  for (ObjectId id : world_.order())
+    if (SceneObject* o = world_.get(id); o && o->collider && o->collider->trigger) {
+      anyTrigger = true;
+      break;
+    }
+  if (!anyTrigger) return;
   std::vector<Box> boxes;
   for (ObjectId id : world_.order()) {
     SceneObject* o = world_.get(id);
