@@ -4,6 +4,7 @@
 
 #include "drag/dg.h"
 #include "frame/game_manager.h"
+#include "frame/numbered.h"
 #include "platform/engine.h"
 #include "stations/s6.h"
 #include "stations/s7.h"
@@ -12,10 +13,6 @@
 
 // Each chain of && stops at the first object that is missing, and so ends the handler.
 namespace {
-
-std::string numbered(std::string_view stem, int n) {
-  return std::string(stem) + std::to_string(n);
-}
 
 // The number n when the own object is stem + n with n from 1 to last, else 0.
 int ownNumber(const dg& d, std::string_view stem, int last) {

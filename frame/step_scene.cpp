@@ -5,6 +5,7 @@
 #include "effects/bob_effects.h"
 #include "effects/wobble_effects.h"
 #include "frame/loading_scene.h"
+#include "frame/numbered.h"
 #include "frame/touch_button.h"
 #include "platform/engine.h"
 
@@ -87,9 +88,12 @@ void playFlourish(pw::Engine& engine, const StepScene::Flourish& f) {
 }
 
 void StepScene::fixEffect(std::initializer_list<std::string_view> particles) {
-  const int r = engine().random().rangeInt(1, 9);
-  play("sound" + std::to_string(r));
+  fixSound();
   for (std::string_view p : particles) burst(p);
+}
+
+void StepScene::fixSound() {
+  play(numbered("sound", engine().random().rangeInt(1, 9)));
 }
 
 void StepScene::setPressable(std::string_view name, bool on) {

@@ -45,6 +45,7 @@ class StepScene : public pw::Behaviour {
   void flourish(const Flourish& f);
   // A random one of "sound1".."sound8", and the given particle systems.
   void fixEffect(std::initializer_list<std::string_view> particles);
+  void fixSound();
   void play(std::string_view audioObject);
   void burst(std::string_view particleObject);
   void tint(std::string_view object, float alpha);

@@ -1,18 +1,12 @@
 #include "stations/assembly_station.h"
 
 #include "drag/dg.h"
-#include "effects/wobble_effects.h"
+#include "frame/numbered.h"
 #include "platform/engine.h"
 
 using pw::Ease;
 using pw::TweenKind;
 namespace at = assembly;
-
-namespace {
-std::string numbered(std::string_view stem, int n) {
-  return std::string(stem) + std::to_string(n);
-}
-}  // namespace
 
 const pw::Callable* AssemblyStation::findCall(std::string_view name) const {
   if (const pw::Callable* c = pw::findOwnCall<AssemblyStation>(name)) return c;
@@ -32,9 +26,9 @@ void AssemblyStation::setUp() {
 // The buttons come in from their places off-screen; the last one to land starts the station.
 void AssemblyStation::item() {
   const bool third = row_.parts == 3;
-  tween(pw::moveTo("frontbtn", {3.882645f, 0.5897691f}, 1, 0, Ease::spring));
+  tween(pw::moveTo("frontbtn", at::kFrontButton, 1, 0, Ease::spring));
   tween(pw::moveTo("backbtn", row_.backButton.to, 1, row_.backButton.delay, Ease::spring));
-  if (third) tween(pw::moveTo("handlebtn", {-3.833498f, 0.2948845f}, 1, 0.2f, Ease::spring));
+  if (third) tween(pw::moveTo("handlebtn", at::kHandleButton, 1, 0.2f, Ease::spring));
   tween(pw::moveTo("machinebtn", row_.machineButton.to, 1, row_.machineButton.delay, Ease::spring)
             .then(pw::call<&AssemblyStation::btn>()));
 }
@@ -75,19 +69,16 @@ void AssemblyStation::itemD() {
 // A part is on the frame: the next part waits above the view with its own picture and its
 // button wakes up; after the last part the machine button does.
 void AssemblyStation::itemmove() {
-  play(numbered("sound", engine().random().rangeInt(1, 9)));
+  fixSound();
   ++counter;
   if (counter < row_.parts) {
     pw::SceneObject& part = need(numbered("item", counter));
     part.setName(numbered("item", counter + 1));
     name_ = part.name();
-    const std::string_view button = at::kPartButtons[counter];
-    setPressable(button, true);
-    need(button).addBehaviour<jellyeffect>();
+    activate(at::kPartButtons[counter]);
     part.localPosition = {at::kWaiting.x, at::kWaiting.y, 0};
     part.setSpriteName(std::string(row_.pictures[counter]));
-    tint(button, 1);
-    part.setTint(pw::white(1));
+    part.setTint(pw::white(1));  // the drop hid it
     burst(numbered("fixpar", counter));
   } else if (counter == row_.parts) {
     activate("machinebtn");

@@ -77,6 +77,8 @@ namespace assembly {
 inline constexpr pw::Vec2 kPickUp{0.08090021f, -2.11f};
 inline constexpr pw::Vec2 kPickUpArrow{0.06226873f, -1.499007f};
 inline constexpr pw::Vec2 kWaiting{0.4588814f, 4.459982f};
-inline constexpr pw::Vec2 kParking{0.5581501f, -2.585302f};
+inline constexpr pw::Vec2 kParking{0.5581501f, -2.585302f};  // where the machine waits
+inline constexpr pw::Vec2 kFrontButton{3.882645f, 0.5897691f};
+inline constexpr pw::Vec2 kHandleButton{-3.833498f, 0.2948845f};
 inline constexpr std::array<std::string_view, 3> kPartButtons{"frontbtn", "backbtn", "handlebtn"};
 }  // namespace assembly

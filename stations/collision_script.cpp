@@ -5,8 +5,10 @@
 #include <string_view>
 
 #include "drag/dg.h"
+#include "frame/numbered.h"
 #include "frame/step_scene.h"
 #include "platform/engine.h"
+#include "stations/assembly_station.h"
 
 using pw::Ease;
 using pw::TweenKind;
@@ -40,11 +42,10 @@ const Frame* frameTagged(const std::string& tag) {
 // 1 for "hint1" and so on, when the name is one of the frame's spots.
 std::optional<int> spotNumber(const Frame& f, const std::string& name) {
   for (int i = 1; i <= f.spots; ++i)
-    if (name == "hint" + std::to_string(i)) return i;
+    if (name == numbered("hint", i)) return i;
   return std::nullopt;
 }
 
-constexpr pw::Vec2 kParking{0.5581501f, -2.585302f};
 constexpr pw::Vec2 kArrowAway{-7.14f, 0.2948845f};
 constexpr float kShakeDegrees = 3;
 constexpr float kShakeSeconds = 2;
@@ -70,12 +71,12 @@ void CollisionScript::onContactStay(const std::string& tag, const std::string& o
                                               : pw::call<&CollisionScript::stopmachine2>();
   tween(pw::shakeBy("machine", kShakeDegrees, kShakeSeconds).then(done));
   need("drillsound").playAudio();
-  for (int i = 1; i <= frame->spots; ++i) need("Arrow" + std::to_string(i)).setTint(pw::white(0));
+  for (int i = 1; i <= frame->spots; ++i) need(numbered("Arrow", i)).setTint(pw::white(0));
   const std::optional<int> spot = spotNumber(*frame, otherName);
   if (!spot) return;  // counts as a drilling, but the machine stays where it is
   const pw::Vec2 at = frame->places[*spot - 1];
   machine.localPosition = {at.x, at.y, 0};
-  pw::SceneObject& arrow = need("Arrow" + std::to_string(*spot));
+  pw::SceneObject& arrow = need(numbered("Arrow", *spot));
   engine().tweens().stopAll(arrow.id());
   arrow.localPosition = {kArrowAway.x, kArrowAway.y, 0};
   need(otherName).collider.reset();  // this spot is done
@@ -98,11 +99,11 @@ void CollisionScript::finishDrilling(int spots) {
 }
 
 void CollisionScript::sendMachineBack() {
-  tween(pw::moveTo("machine", kParking, 0.5f, 0, Ease::easeOutBounce)
+  tween(pw::moveTo("machine", assembly::kParking, 0.5f, 0, Ease::easeOutBounce)
             .then(pw::call<&CollisionScript::machineD>()));
   need("machine").localRotation = {0, 0, 0};
   const int r = engine().random().rangeInt(1, 9);
-  need("sound" + std::to_string(r)).playAudio();
+  need(numbered("sound", r)).playAudio();
 }
 
 // Everything leaves the view and "next" drops in with the end of the station.

@@ -3,6 +3,7 @@
 #include "drag/dg.h"
 #include "effects/pulse_effects.h"
 #include "frame/game_manager.h"
+#include "frame/numbered.h"
 #include "platform/engine.h"
 
 using pw::Ease;
@@ -42,7 +43,7 @@ void s8::ministart() {
 
 void s8::minigamestart() {
   for (int i = 1; i <= kPieces; ++i) {
-    pw::SceneObject& piece = need("d" + std::to_string(i));
+    pw::SceneObject& piece = need(numbered("d", i));
     piece.addBehaviour<dg>();
     piece.addBehaviour<ScaleBtnEffect>();
   }
