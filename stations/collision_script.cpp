@@ -102,8 +102,7 @@ void CollisionScript::sendMachineBack() {
   tween(pw::moveTo("machine", assembly::kParking, 0.5f, 0, Ease::easeOutBounce)
             .then(pw::call<&CollisionScript::machineD>()));
   need("machine").localRotation = {0, 0, 0};
-  const int r = engine().random().rangeInt(1, 9);
-  need(numbered("sound", r)).playAudio();
+  need(numbered("sound", engine().random().rangeInt(1, 9))).playAudio();
 }
 
 // Everything leaves the view and "next" drops in with the end of the station.
@@ -120,6 +119,6 @@ void CollisionScript::endStation(bool threeSpots) {
 void CollisionScript::machineD() {
   pw::SceneObject& machine = need("machine");
   machine.addBehaviour<dg>();
-  if (pw::SceneObject* arrow = find("Arrow")) arrow->setTint(pw::white(1));
+  need("Arrow").setTint(pw::white(1));
   engine().tweens().stopAll(machine.id());
 }
