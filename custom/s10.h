@@ -1,14 +1,24 @@
 #pragma once
-// Tyre choice. Every press lifts the bicycle out of its stand, so that it can be carried on.
+// Tyre choice: three tyre buttons spring into a column; a tap puts that tyre on the
+// bicycle with a half turn. Every press lifts the bicycle off its stand, so that it can be
+// carried on to the paint scene.
 #include "frame/step_scene.h"
 
 class s10 final : public StepScene {
   PW_BEHAVIOUR(s10)
- protected:
-  // Until its choices are built, the scene shows its "next" button at once.
-  void setUp() override {
-    flourish({.x = 1.954155f, .y = 1.148917f, .sound = "slidesound", .particles = {}});
+ public:
+  void objbtn();
+  void tyre(int num);
+  void resetrot();
+
+  const pw::Callable* findCall(std::string_view name) const override;
+  static constexpr auto callTable() {
+    return std::array{pw::member<&s10::objbtn>("objbtn"), pw::member<&s10::tyre>("tyre"),
+                      pw::member<&s10::resetrot>("resetrot")};
   }
+
+ protected:
+  void setUp() override;
   std::string nextScene() const override { return "Scene11"; }
   void onButtonDown() override;
   void beforeNext() override;

@@ -177,6 +177,14 @@ void SceneObject::setSpriteName(const std::string& name) {
   sprite->id = info ? info->id : -1;
 }
 
+void SceneObject::setSpriteId(int id) {
+  if (!sprite) return;
+  const SpriteCollection* c = engine_.sprites().collection(sprite->collection);
+  const SpriteInfo* info = c ? c->byId(id) : nullptr;
+  sprite->id = id;
+  sprite->name = info ? info->name : std::string();
+}
+
 void SceneObject::addColliderFromSprite(float depth) {
   BoxCollider c;
   c.size = {1, 1, depth};

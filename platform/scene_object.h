@@ -99,8 +99,9 @@ class SceneObject {
   void setTint(const Color& c) {
     if (sprite) sprite->tint = c;
   }
-  // Shows another picture of the sprite's own collection.
+  // Shows another picture of the sprite's own collection, by name or by identifier.
   void setSpriteName(const std::string& name);
+  void setSpriteId(int id);
   // Adds a collider sized to the sprite (or 1 x 1 when there is none).
   void addColliderFromSprite(float depth = 0.2f);
 

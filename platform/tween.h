@@ -78,7 +78,7 @@ struct TweenRequest {
 //   tween(pw::moveTo("lid", {1, 2}, 0.5f, 0, Ease::easeOutBounce).then(pw::call<&Box::opened>()));
 // A coordinate the row leaves out keeps its value.
 struct TweenRow {
-  std::string_view object{};
+  std::string object{};  // owned: a row may be built from a name made on the spot
   TweenKind kind = TweenKind::move;
   std::optional<float> x{}, y{}, z{};
   float time = 1;
@@ -114,7 +114,7 @@ inline TweenRow tweenRow(TweenKind kind, std::string_view object, std::optional<
                          std::optional<float> y, std::optional<float> z, float time, float delay,
                          Ease ease, Loop loop) {
   TweenRow r;
-  r.object = object;
+  r.object = std::string(object);
   r.kind = kind;
   r.x = x;
   r.y = y;

@@ -5,6 +5,7 @@
 //   #? /order = 16                  the value at that JSON pointer equals (numbers to 1e-3)
 //   #? /behaviours has "dg"         an array holds the value (log lines match by text)
 //   #? /behaviours lacks "dg"
+//   #? /objects once {"name": "cycle", "active": true}   the array holds it exactly once
 //   #? /tint/3 < 0.5                numeric comparisons: < and >
 #include <gtest/gtest.h>
 
@@ -73,12 +74,13 @@ inline std::string check(const nlohmann::json& answer, const std::string& text) 
   } catch (const json::exception&) {
     return "no " + pointer + " in " + answer.dump();
   }
-  auto holds = [&] {
+  auto count = [&] {
+    int n = 0;
     for (const json& e : got)
-      if (sameJson(e, want) || (e.is_object() && e.contains("text") && e["text"] == want))
-        return true;
-    return false;
+      if (sameJson(e, want) || (e.is_object() && e.contains("text") && e["text"] == want)) ++n;
+    return n;
   };
+  auto holds = [&] { return count() > 0; };
   bool ok = false;
   if (op == "=")
     ok = sameJson(got, want);
@@ -86,6 +88,8 @@ inline std::string check(const nlohmann::json& answer, const std::string& text) 
     ok = got.is_array() && holds();
   else if (op == "lacks")
     ok = got.is_array() && !holds();
+  else if (op == "once")
+    ok = got.is_array() && count() == 1;
   else if (op == "<")
     ok = got.is_number() && got.get<double>() < want.get<double>();
   else if (op == ">")
