@@ -2,10 +2,14 @@
 PW_PACKAGES="build-essential cmake ninja-build pkg-config nlohmann-json3-dev libgtest-dev \
 libgmock-dev libbenchmark-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 fonts-comic-neue fonts-dejavu-core"
+# clang for the fuzz targets and the clang sanitizer build (fuzz/run, .ci/run); clang 16
+# because clang 14 lacks std::source_location with Debian 12's libstdc++.
+PW_CLANG_PACKAGES="clang-16 libclang-rt-16-dev llvm-16"
 
+# pw_install_deps [PACKAGES]: PW_PACKAGES unless told others.
 pw_install_deps() {
-  local missing=""
-  for p in $PW_PACKAGES; do
+  local missing="" want="${1:-$PW_PACKAGES}"
+  for p in $want; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
   done
   [ -z "$missing" ] && return 0
