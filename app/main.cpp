@@ -10,6 +10,7 @@
 #include "frame/game.h"
 #include "platform/control.h"
 #include "platform/engine.h"
+#include "platform/numbers.h"
 #include "platform/particles.h"
 #include "platform/run_options.h"
 #include "platform/scene_data_error.h"
@@ -22,6 +23,8 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
+constexpr double kMaxSeconds = 24 * 60 * 60;     // --seconds and --at
+constexpr double kMaxSeed = 9007199254740992.0;  // 2^53: every whole number up to it is exact
 
 void usage() {
   std::cout <<
@@ -62,11 +65,15 @@ std::function<std::string(const std::string&)> shooter(const pw::Engine& engine,
 #endif
 }
 
-int runCommands(pw::Engine& engine, pw::ParticleField& particles, std::istream& in) {
+// Lines starting with # are comments. On standard input every other line is answered, an
+// empty one too, so a client waiting for one answer per line never waits for ever; a script
+// file may also use empty lines for layout.
+int runCommands(pw::Engine& engine, pw::ParticleField& particles, std::istream& in,
+                bool skipEmpty) {
   pw::ControlSession session(
       engine, [&] { headlessFrame(engine, particles); }, shooter(engine, particles));
   for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
+    if (line.rfind('#', 0) == 0 || (skipEmpty && line.empty())) continue;
     std::cout << session.handle(line) << std::endl;
     if (engine.fatalError()) {
       std::cerr << "pedalworks: " << *engine.fatalError() << '\n';
@@ -84,7 +91,7 @@ int screenshotAt(pw::Engine& engine, pw::ParticleField& particles, const pw::Run
     std::cerr << "pedalworks: screenshots need the window front end\n";
     return 1;
   }
-  for (long f = 0, n = std::lround(std::max(0.0, opt.screenshotAt) * 60); f < n; ++f) {
+  for (long f = 0, n = std::lround(opt.screenshotAt * 60); f < n; ++f) {
     headlessFrame(engine, particles);
     if (engine.fatalError()) {
       std::cerr << "pedalworks: " << *engine.fatalError() << '\n';
@@ -129,13 +136,26 @@ int main(int argc, char** argv) {
       }
       return argv[++i];
     };
-    auto number = [&](const std::string& v) {
-      try {
-        return std::stod(v);
-      } catch (...) {
-        std::cerr << "pedalworks: " << a << " needs a number, not " << v << '\n';
-        std::exit(64);
-      }
+    auto bad = [&](const std::string& v, const char* wanted) {
+      std::cerr << "pedalworks: " << a << " needs " << wanted << ", not \"" << v << "\"\n";
+      std::exit(64);
+    };
+    // Game time in seconds: a plain decimal number from 0 to a day.
+    auto seconds = [&]() {
+      const std::string v = value();
+      const std::optional<double> s = pw::parseDecimal(v);
+      if (!s || *s < 0 || *s > kMaxSeconds) bad(v, "a number of seconds from 0 to 86400");
+      return *s;
+    };
+    // A whole number that a double holds exactly, so the seed asked for is the seed used.
+    auto seed = [&]() {
+      const std::string v = value();
+      const std::optional<double> s = pw::parseDecimal(v);
+      const std::optional<std::uint64_t> n = s && *s == std::trunc(*s) && *s <= kMaxSeed
+                                                 ? pw::checkedInteger<std::uint64_t>(*s)
+                                                 : std::nullopt;
+      if (!n) bad(v, "a whole number from 0 to 9007199254740992");
+      return *n;
     };
     if (a == "--headless")
       opt.headless = true;
@@ -144,9 +164,9 @@ int main(int argc, char** argv) {
     else if (a == "--script")
       opt.scriptFile = value();
     else if (a == "--seconds")
-      opt.seconds = number(value());
+      opt.seconds = seconds();
     else if (a == "--seed")
-      config.seed = static_cast<std::uint64_t>(number(value()));
+      config.seed = seed();
     else if (a == "--data-dir")
       config.dataDir = value();
     else if (a == "--scenes")
@@ -160,7 +180,7 @@ int main(int argc, char** argv) {
     else if (a == "--screenshot")
       opt.screenshotFile = value();
     else if (a == "--at")
-      opt.screenshotAt = number(value());
+      opt.screenshotAt = seconds();
     else if (a == "--record")
       opt.recordFile = value();
     else if (a == "--scene")
@@ -199,10 +219,10 @@ int main(int argc, char** argv) {
         std::cerr << "pedalworks: cannot read script " << opt.scriptFile << '\n';
         return 66;
       }
-      int rc = runCommands(*engine, particles, in);
+      int rc = runCommands(*engine, particles, in, true);
       if (rc != 0 || !opt.control) return rc;
     }
-    return runCommands(*engine, particles, std::cin);
+    return runCommands(*engine, particles, std::cin, false);
   }
 
   if (!opt.screenshotFile.empty()) return screenshotAt(*engine, particles, opt);
@@ -220,7 +240,7 @@ int main(int argc, char** argv) {
   if (!opt.headless) std::cerr << "pedalworks: built without a window; running headless\n";
 #endif
   engine->log().setEcho(true);
-  const double seconds = opt.seconds < 0 ? 10 : opt.seconds;
+  const double seconds = opt.seconds < 0 ? 10 : opt.seconds;  // not given: 10 s
   for (long f = 0, n = std::lround(seconds * 60); f < n; ++f) {
     headlessFrame(*engine, particles);
     if (engine->fatalError()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "numbers.h"
 
 namespace pw {
 namespace {
@@ -23,14 +24,18 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
-bool number(const std::string& s, double& out) {
-  try {
-    std::size_t used = 0;
-    out = std::stod(s, &used);
-    return used == s.size() && std::isfinite(out);
-  } catch (...) {
-    return false;
-  }
+// A world coordinate: a plain decimal number that fits a float.
+bool coordinate(const std::string& s, float& out) {
+  const std::optional<double> v = parseDecimal(s);
+  const std::optional<float> f = v ? checkedFloat(*v) : std::nullopt;
+  if (f) out = *f;
+  return f.has_value();
+}
+
+// Every answer is one line of valid JSON, also when it echoes bytes that are not UTF-8
+// (they become U+FFFD).
+std::string answer(const json& j) {
+  return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 // Where a finger presses an object: the middle of its touch area, else its position.
@@ -41,7 +46,7 @@ Vec2 touchPoint(const SceneObject& o) {
 }
 
 std::string error(const std::string& what) {
-  return json{{"error", what}}.dump();
+  return answer(json{{"error", what}});
 }
 
 json describe(Engine& e, const SceneObject& o) {
@@ -101,7 +106,7 @@ void ControlSession::frames(int n) {
 }
 
 std::string ControlSession::timeAnswer() const {
-  return json{{"t", engine_.clock().gameTime}}.dump();
+  return answer(json{{"t", engine_.clock().gameTime}});
 }
 
 std::string ControlSession::handle(const std::string& line) {
@@ -109,18 +114,18 @@ std::string ControlSession::handle(const std::string& line) {
   if (w.empty()) return error("empty command");
   const std::string& cmd = w[0];
   Input& in = engine_.input();
-  double a = 0, b = 0;
 
   if (cmd == "step") {
-    if (w.size() != 2 || !number(w[1], a) || a < 0 || a > 3600)
-      return error("usage: step SECONDS (0 to 3600)");
-    frames(static_cast<int>(std::llround(a * 60)));
+    const std::optional<double> s = w.size() == 2 ? parseDecimal(w[1]) : std::nullopt;
+    if (!s || *s < 0 || *s > 3600) return error("usage: step SECONDS (0 to 3600)");
+    frames(static_cast<int>(std::llround(*s * 60)));
     return timeAnswer();
   }
   if (cmd == "press" || cmd == "move") {
-    if (w.size() != 3 || !number(w[1], a) || !number(w[2], b))
+    float x = 0, y = 0;
+    if (w.size() != 3 || !coordinate(w[1], x) || !coordinate(w[2], y))
       return error("usage: " + cmd + " X Y");
-    in.pointer = {static_cast<float>(a), static_cast<float>(b)};
+    in.pointer = {x, y};
     if (cmd == "press") in.pointerDown = true;
     frames(1);
     return timeAnswer();
@@ -144,12 +149,13 @@ std::string ControlSession::handle(const std::string& line) {
   }
   if (cmd == "drag") {
     Vec2 to;
+    float x = 0, y = 0;
     if (w.size() == 4 && w[2] == "to") {
       SceneObject* t = engine_.find(w[3]);
       if (!t) return error("no object " + w[3]);
       to = {t->worldPosition().x, t->worldPosition().y};
-    } else if (w.size() == 5 && w[2] == "to" && number(w[3], a) && number(w[4], b)) {
-      to = {static_cast<float>(a), static_cast<float>(b)};
+    } else if (w.size() == 5 && w[2] == "to" && coordinate(w[3], x) && coordinate(w[4], y)) {
+      to = {x, y};
     } else {
       return error("usage: drag NAME to NAME | drag NAME to X Y");
     }
@@ -191,51 +197,53 @@ std::string ControlSession::handle(const std::string& line) {
   }
   if (cmd == "scene") {
     if (w.size() != 1) return error("usage: scene");
-    return json{{"scene", engine_.sceneName()}, {"index", engine_.sceneIndex()}}.dump();
+    return answer(json{{"scene", engine_.sceneName()}, {"index", engine_.sceneIndex()}});
   }
   if (cmd == "objects") {
     json list = json::array();
     for (ObjectId id : engine_.world().order())
       if (SceneObject* o = engine_.get(id); o && !o->pendingDestroy())
         list.push_back({{"name", o->name()}, {"active", o->activeInHierarchy()}});
-    return json{{"objects", list}}.dump();
+    return answer(json{{"objects", list}});
   }
   if (cmd == "find") {
     if (w.size() != 2) return error("usage: find NAME");
     SceneObject* o = engine_.find(w[1]);
     if (!o) return error("no object " + w[1]);
-    return describe(engine_, *o).dump();
+    return answer(describe(engine_, *o));
   }
   if (cmd == "log") {
     json lines = json::array();
     for (auto& l : engine_.log().take()) lines.push_back({{"t", l.t}, {"text", l.text}});
-    return json{{"lines", lines}}.dump();
+    return answer(json{{"lines", lines}});
   }
   if (cmd == "ads") {
     json calls = json::array();
     if (LocalAds* ads = engine_.localAds())
       for (auto& c : ads->take()) calls.push_back({{"t", c.t}, {"call", c.call}});
-    return json{{"calls", calls}}.dump();
+    return answer(json{{"calls", calls}});
   }
   if (cmd == "prefs") {
     Prefs& p = engine_.prefs();
     if (w.size() == 1)
-      return json{{"FirstTimeGamePlay", p.getInt("FirstTimeGamePlay")},
-                  {"ConsentSet", p.getInt("ConsentSet")}}
-          .dump();
-    if (w.size() == 4 && w[1] == "set" && number(w[3], a) && a == std::floor(a) &&
-        std::abs(a) < 2147483648.0 && (w[2] == "FirstTimeGamePlay" || w[2] == "ConsentSet")) {
-      p.setInt(w[2], static_cast<int>(a));
-      return json{{w[2], p.getInt(w[2])}}.dump();
-    }
-    return error("usage: prefs | prefs set FirstTimeGamePlay|ConsentSet N");
+      return answer(json{{"FirstTimeGamePlay", p.getInt("FirstTimeGamePlay")},
+                         {"ConsentSet", p.getInt("ConsentSet")}});
+    // A whole number in int's range; a fraction is refused rather than cut off.
+    const std::optional<double> v = w.size() == 4 ? parseDecimal(w[3]) : std::nullopt;
+    const std::optional<int> n = v && *v == std::trunc(*v) ? checkedInteger<int>(*v) : std::nullopt;
+    if (w.size() != 4 || w[1] != "set" || !n ||
+        (w[2] != "FirstTimeGamePlay" && w[2] != "ConsentSet"))
+      return error("usage: prefs | prefs set FirstTimeGamePlay|ConsentSet N (a whole number)");
+    // The answer is what is stored: a failed write leaves the old value in use.
+    if (!p.setInt(w[2], *n)) return error(p.writeError());
+    return answer(json{{w[2], p.getInt(w[2])}});
   }
   if (cmd == "shot") {
     if (w.size() != 2) return error("usage: shot FILE");
     if (!shot_) return error("screenshots need the window front end");
     std::string err = shot_(w[1]);
     if (!err.empty()) return error(err);
-    return json{{"shot", w[1]}}.dump();
+    return answer(json{{"shot", w[1]}});
   }
   if (cmd == "quit") {
     quit_ = true;

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "fixture.h"
+#include "platform/control.h"
 #include "platform/prefs.h"
 
 namespace {
@@ -200,6 +201,22 @@ TEST(SettingsSharing, AFailedMoveAndAFailedWriteAreReportedAsFailed) {
     fs::permissions(top, fs::perms::owner_all);
     fs::remove_all(top);
   }
+}
+
+TEST(SettingsSharing, PrefsSetAnswersAnErrorWhenTheWriteFails) {
+  pwtest::Stage stage;
+  std::ofstream(stage.data / "file") << "";  // a folder inside a regular file cannot exist
+  pw::EngineConfig config;
+  config.sceneRoot = stage.root;
+  config.dataDir = stage.data / "file" / "data";
+  pw::Engine engine(config, stage.registry);
+  pw::ControlSession control(engine, [&] { engine.step(1.0 / 60); });
+  testing::internal::CaptureStderr();
+  const auto answer = nlohmann::json::parse(control.handle("prefs set FirstTimeGamePlay 1"));
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(answer.contains("error")) << answer;
+  EXPECT_NE(answer["error"].get<std::string>().find("could not write settings"), std::string::npos);
+  EXPECT_EQ(nlohmann::json::parse(control.handle("prefs"))["FirstTimeGamePlay"], 0);
 }
 
 }  // namespace

@@ -1,0 +1,153 @@
+// Bad input never stops the game: every bad control line is answered with one JSON error on
+// one line, changes nothing and the session answers the next command; a bad command-line
+// option stops the executable with one line on stderr and exit code 64.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "fixture.h"
+#include "platform/control.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Session {
+  pwtest::Stage stage;
+  pw::Engine& engine;
+  pw::ControlSession control;
+
+  Session() : engine(start(stage)), control(engine, [this] { engine.step(1.0 / 60); }) {}
+  static pw::Engine& start(pwtest::Stage& s) {
+    s.write("Test.json", R"({"scene": "Test", "objects": [{"name": "box", "position": [1, 2]}]})");
+    return s.start();
+  }
+  // The answer, which must be one line of valid JSON (the parser also refuses bad UTF-8).
+  json ask(const std::string& line) {
+    const std::string got = control.handle(line);
+    EXPECT_EQ(got.find('\n'), std::string::npos) << got;
+    json j = json::parse(got, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << got;
+    return j;
+  }
+};
+
+TEST(ProtocolErrors, EveryBadLineGetsOneErrorAndTheSessionGoesOn) {
+  struct Bad {
+    const char* what;
+    std::string line;
+    bool keepsTime = true;  // "until" looks for its scene for two minutes before it fails
+  };
+  const Bad cases[] = {
+      {"non-UTF-8 object name", "find \xff"},
+      {"UTF-8 cut short", "tap caf\xc3"},
+      {"non-UTF-8 drag target", "drag box to \xfe\xfe"},
+      {"non-UTF-8 scene name", "until scene \xff", false},
+      {"non-UTF-8 command", "\xc0\xaf"},
+      {"unknown command", "warp 9"},
+      {"empty line", ""},
+      {"only blanks", " \t\r"},
+      {"hexadecimal", "step 0x10"},
+      {"hexadecimal float", "step 0x1p4"},
+      {"trailing letters", "step 1s"},
+      {"negative time", "step -1"},
+      {"over an hour", "step 3600.01"},
+      {"infinity", "step inf"},
+      {"not a number", "step nan"},
+      {"beyond a float", "press 1e39 0"},
+      {"hexadecimal coordinate", "move 0 0x1"},
+      {"drag to NaN", "drag box to nan 0"},
+      {"setting beyond int", "prefs set ConsentSet 2147483648"},
+      {"setting with a fraction", "prefs set ConsentSet 1.5"},
+      {"hexadecimal setting", "prefs set ConsentSet 0x1"},
+      {"unknown setting", "prefs set Other 1"},
+  };
+  Session s;
+  for (const Bad& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double before = s.engine.clock().gameTime;
+    const json answer = s.ask(c.line);
+    ASSERT_TRUE(answer.is_object());
+    EXPECT_EQ(answer.size(), 1u) << answer;
+    EXPECT_TRUE(answer.contains("error") && answer["error"].is_string()) << answer;
+    if (c.keepsTime) {
+      EXPECT_EQ(s.engine.clock().gameTime, before);
+    }
+    EXPECT_EQ(s.ask("find box")["name"], "box") << "the session still answers";
+  }
+  EXPECT_EQ(s.ask("prefs"), (json{{"FirstTimeGamePlay", 0}, {"ConsentSet", 0}}));
+  EXPECT_EQ(s.engine.input().pointer.x, 0.0f) << "no bad coordinate reached the pointer";
+}
+
+TEST(ProtocolErrors, NumbersAtTheEndsOfTheirRangesAreTaken) {
+  Session s;
+  EXPECT_EQ(s.ask("step 0"), (json{{"t", 0.0}}));
+  EXPECT_NEAR(s.ask("step 1e-1")["t"].get<double>(), 0.1, 1e-9);
+  EXPECT_FALSE(s.ask("press -3.4e38 3.4e38").contains("error"));
+  EXPECT_EQ(s.engine.input().pointer.x, -3.4e38f);
+  EXPECT_EQ(s.ask("prefs set ConsentSet -2147483648"), (json{{"ConsentSet", -2147483648LL}}));
+  EXPECT_EQ(s.ask("prefs set ConsentSet 2.147483647e9"), (json{{"ConsentSet", 2147483647}}));
+}
+
+struct BinaryRun {
+  int exitCode = -1;
+  std::vector<std::string> lines;
+};
+
+// The executable's exit code and the lines of one of its streams (the other is dropped).
+BinaryRun runBinary(const std::string& args, bool stderrLines) {
+  const std::string cmd =
+      std::string(PW_BINARY) + " " + args + (stderrLines ? " 2>&1 >/dev/null" : " 2>/dev/null");
+  BinaryRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  std::string current;
+  for (int c; (c = std::fgetc(p)) != EOF;) {
+    if (c != '\n') {
+      current.push_back(static_cast<char>(c));
+    } else {
+      r.lines.push_back(current);
+      current.clear();
+    }
+  }
+  if (!current.empty()) r.lines.push_back(current);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(ProtocolErrors, ABadOptionStopsWithOneLineAndExitCode64) {
+  const std::filesystem::path data = pwtest::freshDir("pw-data");
+  // Short runs when an option is wrongly taken; the bad one comes last and would win.
+  const std::string base = "--headless --seconds 0 --data-dir " + data.string() + " ";
+  for (const std::string bad :
+       {"--seed nan", "--seed -1", "--seed 1.5", "--seed 0x10", "--seed 1e300",
+        "--seed 18446744073709551616", "--seconds junk", "--seconds -1", "--seconds inf",
+        "--seconds 1e9", "--at 1x", "--at nan", "--at -0.5", "--seed", "--warp"}) {
+    SCOPED_TRACE(bad);
+    const BinaryRun r = runBinary(base + bad, true);
+    EXPECT_EQ(r.exitCode, 64);
+    ASSERT_EQ(r.lines.size(), 1u);
+    EXPECT_NE(r.lines[0].find(bad.substr(0, bad.find(' '))), std::string::npos)
+        << "names the option: " << r.lines[0];
+  }
+  EXPECT_EQ(runBinary(base + "--seed 9007199254740992 --seconds 0.5", true).exitCode, 0);
+  std::filesystem::remove_all(data);
+}
+
+TEST(ProtocolErrors, StandardInputAnswersAnEmptyLineAndAScriptSkipsIt) {
+  const std::filesystem::path dir = pwtest::freshDir("pw-script");
+  std::ofstream(dir / "in.txt") << "step 0.5\n\n# a comment\nscene\n";
+  const std::string base = "--headless --data-dir " + dir.string() + " ";
+  const BinaryRun control = runBinary(base + "--control < " + (dir / "in.txt").string(), false);
+  ASSERT_EQ(control.lines.size(), 3u);
+  EXPECT_EQ(json::parse(control.lines[1]), (json{{"error", "empty command"}}));
+  const BinaryRun script = runBinary(base + "--script " + (dir / "in.txt").string(), false);
+  ASSERT_EQ(script.lines.size(), 2u) << "empty lines lay a script out";
+  EXPECT_EQ(json::parse(script.lines[1])["scene"], "Scene1");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
