@@ -40,6 +40,16 @@ int mixVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// Stops a channel with a short fade. A loop still in its fade-in is halted instead: the
+// mixer holds its volume at 0 until its own thread first runs, and a fade-out from 0 is
+// ignored, so the loop would play on for ever.
+void stopChannel(int ch) {
+  if (Mix_FadingChannel(ch) == MIX_FADING_IN || Mix_Volume(ch, -1) == 0)
+    Mix_HaltChannel(ch);
+  else
+    Mix_FadeOutChannel(ch, kStopFadeMs);
+}
+
 struct Request {
   enum class Kind { play, stop, once } kind;
   ObjectId source;
@@ -114,7 +124,7 @@ struct AudioOut::Impl {
     switch (r.kind) {
       case Request::Kind::stop:
         if (int ch = channelOf(r.source); ch >= 0) {
-          Mix_FadeOutChannel(ch, kStopFadeMs);
+          stopChannel(ch);
           channels[ch].looping = false;
         }
         return;
@@ -157,7 +167,7 @@ struct AudioOut::Impl {
         Mix_Volume(ch, mixVolume(o->audio->volume));  // a volume change takes effect at once
         continue;
       }
-      if (c.looping) Mix_FadeOutChannel(ch, kStopFadeMs);
+      if (c.looping) stopChannel(ch);
       c = {};
     }
   }
