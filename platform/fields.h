@@ -1,6 +1,8 @@
 #pragma once
 // Public fields that scene data may set on a behaviour, declared per class as a table.
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "math.h"
+#include "numbers.h"
 #include "object_id.h"
 
 namespace pw {
@@ -35,9 +38,25 @@ std::optional<std::string> convert(const FieldValue& v, const NameResolver& reso
   if constexpr (std::is_same_v<T, bool>) {
     if (auto* b = std::get_if<bool>(&v)) return out = *b, std::nullopt;
     return "expected true or false";
-  } else if constexpr (std::is_arithmetic_v<T>) {
-    if (auto* d = std::get_if<double>(&v)) return out = static_cast<T>(*d), std::nullopt;
-    return "expected a number";
+  } else if constexpr (std::is_integral_v<T>) {
+    auto* d = std::get_if<double>(&v);
+    if (!d) return "expected a number";
+    const std::optional<T> n = checkedInteger<T>(*d);
+    if (!n)
+      return "expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) +
+             " to " + std::to_string(std::numeric_limits<T>::max());
+    return out = *n, std::nullopt;
+  } else if constexpr (std::is_floating_point_v<T>) {
+    auto* d = std::get_if<double>(&v);
+    if (!d) return "expected a number";
+    if (!std::isfinite(*d)) return "the number is out of range";
+    if constexpr (std::is_same_v<T, float>) {
+      const std::optional<float> f = checkedFloat(*d);
+      if (!f) return "the number is out of range";
+      return out = *f, std::nullopt;
+    } else {
+      return out = static_cast<T>(*d), std::nullopt;
+    }
   } else if constexpr (std::is_same_v<T, std::string>) {
     if (auto* s = std::get_if<std::string>(&v)) return out = *s, std::nullopt;
     return "expected a string";
@@ -52,7 +71,11 @@ std::optional<std::string> convert(const FieldValue& v, const NameResolver& reso
     constexpr std::size_t n = std::is_same_v<T, Vec2> ? 2 : 3;
     if (!l || l->size() != n) return "expected a list of " + std::to_string(n) + " numbers";
     float* dst = &out.x;
-    for (std::size_t i = 0; i < n; ++i) dst[i] = static_cast<float>((*l)[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::optional<float> f = checkedFloat((*l)[i]);
+      if (!f) return "number " + std::to_string(i) + " is out of range";
+      dst[i] = *f;
+    }
     return std::nullopt;
   } else {
     static_assert(sizeof(T) == 0, "unsupported field type");

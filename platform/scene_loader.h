@@ -1,5 +1,6 @@
 #pragma once
 // Scene data: one JSON file per scene under scenes/, described in the README.
+#include <cstdint>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -21,6 +22,16 @@ struct SceneData {
   };
   std::vector<Origin> origins;
 };
+
+// Limits on outside data, checked before anything is read or walked.
+constexpr int kMaxDataDepth = 64;                        // JSON nesting and object nesting
+constexpr std::uintmax_t kMaxDataFileBytes = 16u << 20;  // a scene, kit or manifest
+constexpr int kMaxIncludes = 64;                         // included files, all levels together
+
+// Reads one JSON data file (a scene, a kit, a sprite manifest): only a regular file of at
+// most kMaxDataFileBytes, nested at most kMaxDataDepth levels, with every number finite.
+// Throws SceneDataError naming the file and the place (line and column, or a JSON pointer).
+nlohmann::json readDataFile(const std::filesystem::path& file);
 
 // Reads and parses scenes/NAME.json; throws SceneDataError.
 SceneData loadSceneFile(const std::filesystem::path& root, const std::string& name);

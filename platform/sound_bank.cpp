@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game_log.h"
+#include "scene_data_error.h"
 
 namespace pw {
 
@@ -16,6 +17,7 @@ SoundBank::SoundBank(const std::filesystem::path& folder) {
     } catch (const RecipeError& e) {
       warnOnce(std::string("sound recipe ") + e.what());
       errors_.push_back(e.what());
+      problems_.push_back({entry.path(), e.line(), e.problem()});
       recipes_[name].name = name;
     }
   }
@@ -40,9 +42,38 @@ std::vector<std::string> SoundBank::names() const {
   return out;
 }
 
+namespace {
+
+[[noreturn]] void recipeFailed(const std::filesystem::path& file, int line,
+                               const std::string& what) {
+  throw SceneDataError(file.string(), line ? "line " + std::to_string(line) : "", what);
+}
+
+}  // namespace
+
 std::function<double(const std::string&)> clipLengths(const std::filesystem::path& folder) {
   auto bank = std::make_shared<const SoundBank>(folder);
+  if (!bank->problems_.empty()) {
+    const auto& p = bank->problems_.front();
+    recipeFailed(p.file, p.line, p.what);
+  }
   return [bank](const std::string& clip) { return bank->length(clip); };
+}
+
+bool hasRecipe(const std::filesystem::path& folder, const std::string& clip) {
+  // A clip is named by its file's stem: nothing that leads out of the folder.
+  if (clip.empty() || clip[0] == '.' || clip.find_first_of("/\\") != std::string::npos ||
+      clip.find('\0') != std::string::npos)
+    return false;
+  const std::filesystem::path file = folder / (clip + ".txt");
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return false;
+  try {
+    loadRecipe(file);
+  } catch (const RecipeError& e) {
+    recipeFailed(file, e.line(), e.problem());
+  }
+  return true;
 }
 
 }  // namespace pw

@@ -27,9 +27,22 @@ class SoundBank {
  private:
   std::map<std::string, Recipe> recipes_;
   std::vector<std::string> errors_;
+  struct Problem {
+    std::filesystem::path file;
+    int line;
+    std::string what;
+  };
+  std::vector<Problem> problems_;  // errors_, by file and line
+  friend std::function<double(const std::string&)> clipLengths(const std::filesystem::path&);
 };
 
 // Clip lengths from the recipes of a folder, for Engine::clipLength in runs without sound.
+// The game's start calls it: a recipe that does not parse throws SceneDataError naming the
+// recipe file and its line.
 std::function<double(const std::string&)> clipLengths(const std::filesystem::path& folder);
+
+// Whether the folder holds a recipe for the clip (false when there is none); a recipe that
+// cannot be read or does not parse throws SceneDataError naming the file and its line.
+bool hasRecipe(const std::filesystem::path& folder, const std::string& clip);
 
 }  // namespace pw

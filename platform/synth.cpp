@@ -94,9 +94,7 @@ class Parser {
     std::optional<float> freq, to;
   };
 
-  [[noreturn]] void fail(const std::string& what) const {
-    throw RecipeError(file_ + (line_ ? ":" + std::to_string(line_) : "") + ": " + what);
-  }
+  [[noreturn]] void fail(const std::string& what) const { throw RecipeError(file_, line_, what); }
 
   double num(std::string_view key, std::string_view value, double lo, double hi) const {
     auto v = number(value);
@@ -502,8 +500,17 @@ Recipe parseRecipe(std::string_view text, const std::string& fileName) {
 }
 
 Recipe loadRecipe(const std::filesystem::path& file) {
+  const std::string name = file.filename().string();
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (!std::filesystem::exists(status)) throw RecipeError(name, 0, "cannot be read: no such file");
+  if (!std::filesystem::is_regular_file(status))
+    throw RecipeError(name, 0, "cannot be read: not a regular file");
+  if (const auto size = std::filesystem::file_size(file, ec); ec || size > kMaxRecipeBytes)
+    throw RecipeError(
+        name, 0, "cannot be read: larger than " + std::to_string(kMaxRecipeBytes >> 10) + " KB");
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw RecipeError(file.filename().string() + ": cannot be read");
+  if (!in) throw RecipeError(name, 0, "cannot be read");
   std::ostringstream text;
   text << in.rdbuf();
   return parseRecipe(text.str(), file.filename().string());

@@ -52,11 +52,24 @@ struct Recipe {
 // "file.txt:LINE: what is wrong".
 class RecipeError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  RecipeError(const std::string& file, int line, const std::string& what)
+      : std::runtime_error(file + (line ? ":" + std::to_string(line) : "") + ": " + what),
+        line_(line),
+        problem_(what) {}
+  int line() const { return line_; }  // 0: the whole file
+  const std::string& problem() const { return problem_; }
+
+ private:
+  int line_ = 0;
+  std::string problem_;
 };
+
+// Recipes are short texts; anything longer is not one.
+constexpr std::uintmax_t kMaxRecipeBytes = 1u << 20;
 
 // fileName only names the clip and the errors; throws RecipeError.
 Recipe parseRecipe(std::string_view text, const std::string& fileName);
+// Only a regular file of at most kMaxRecipeBytes is read.
 Recipe loadRecipe(const std::filesystem::path& file);
 
 // A frequency in Hz from "440" or a note name such as "A4", "C#5", "Bb3"; false if neither.
