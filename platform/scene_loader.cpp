@@ -1,10 +1,12 @@
 #include "scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine.h"
 #include "numbers.h"
@@ -417,24 +419,37 @@ void readComponents(Engine& engine, const Reader& r, SceneObject& o, const json&
   }
 }
 
+// What creating a scene's objects leaves to do once all of them exist.
+struct Built {
+  std::vector<Pending> behaviours;
+  struct Link {
+    ObjectId child, parent;
+    std::size_t depth;
+  };
+  std::vector<Link> links;
+  std::vector<ObjectId> kept;
+};
+
 void createObject(Engine& engine, const Reader& r, const json& item, std::string& w,
-                  SceneObject* parent, Checks& checks, std::vector<Pending>& out);
+                  ObjectId parent, std::size_t depth, Checks& checks, Built& out);
 
 // `where` is the list's place; it grows by each item's index and is restored, so a deep
 // chain of children keeps one copy of its path instead of one per level.
 void createObjects(Engine& engine, const Reader& r, const json& list, std::string& where,
-                   SceneObject* parent, Checks& checks, std::vector<Pending>& out) {
+                   ObjectId parent, std::size_t depth, Checks& checks, Built& out) {
   if (!list.is_array()) r.fail(where, "expected a list of objects");
   const std::size_t length = where.size();
   for (std::size_t i = 0; i < list.size(); ++i) {
     where += "/" + std::to_string(i);
-    createObject(engine, r, list[i], where, parent, checks, out);
+    createObject(engine, r, list[i], where, parent, depth, checks, out);
     where.resize(length);
   }
 }
 
+// Each object is made while it has no parent and no children, so setting it inactive
+// touches nothing else; its parent is set later (see linkParents).
 void createObject(Engine& engine, const Reader& r, const json& item, std::string& w,
-                  SceneObject* parent, Checks& checks, std::vector<Pending>& out) {
+                  ObjectId parent, std::size_t depth, Checks& checks, Built& out) {
   const json& j = r.object(item, w);
   r.allowOnly(j, w,
               {"name", "active", "tag", "position", "scale", "rotation", "sprite", "collider",
@@ -442,18 +457,30 @@ void createObject(Engine& engine, const Reader& r, const json& item, std::string
                "behaviours", "children", "keep"});
   if (!j.contains("name")) r.fail(w, "an object needs a \"name\"");
   SceneObject& o = engine.create(r.string(j["name"], w + "/name"));
-  if (parent) o.setParent(parent, false);
+  const ObjectId id = o.id();
+  if (parent) out.links.push_back({id, parent, depth});
+  if (j.contains("active")) o.setActive(r.flag(j["active"], w + "/active"));
+  if (j.contains("keep") && r.flag(j["keep"], w + "/keep")) out.kept.push_back(id);
   readComponents(engine, r, o, j, w, checks);
   if (j.contains("behaviours"))
-    out.push_back({o.id(), &j["behaviours"], &r.file, w + "/behaviours"});
+    out.behaviours.push_back({id, &j["behaviours"], &r.file, w + "/behaviours"});
   if (j.contains("children")) {
     const std::size_t length = w.size();
     w += "/children";
-    createObjects(engine, r, j["children"], w, &o, checks, out);
+    createObjects(engine, r, j["children"], w, id, depth + 1, checks, out);
     w.resize(length);
   }
-  if (j.contains("active")) o.setActive(r.flag(j["active"], w + "/active"));
-  if (j.contains("keep") && r.flag(j["keep"], w + "/keep")) o.keepAcrossLoads();
+}
+
+// Sets every parent, deepest first: each parent is still at the top when its children join
+// it, so a join looks at no chain of parents and a deep chain costs no more per object than
+// a flat list. Within one parent the children keep their order.
+void linkParents(Engine& engine, Built& built) {
+  std::stable_sort(built.links.begin(), built.links.end(),
+                   [](const Built::Link& a, const Built::Link& b) { return a.depth > b.depth; });
+  for (const Built::Link& l : built.links)
+    engine.get(l.child)->setParent(engine.get(l.parent), false);
+  for (ObjectId id : built.kept) engine.get(id)->keepAcrossLoads();
 }
 
 FieldValue toFieldValue(const Reader& r, const json& v, const std::string& where) {
@@ -582,7 +609,7 @@ void instantiate(Engine& engine, const BehaviourRegistry& registry, const SceneD
     if (std::filesystem::is_directory(engine.sceneRoot() / "sounds", ec))
       checks.sounds = engine.sceneRoot() / "sounds";
   }
-  std::vector<Pending> pending;
+  Built built;
   std::vector<ObjectId> created;
   const std::size_t before = engine.world().order().size();
   const json& objects = j["objects"];
@@ -591,9 +618,10 @@ void instantiate(Engine& engine, const BehaviourRegistry& registry, const SceneD
   const bool known = data.origins.size() == objects.size();
   for (std::size_t i = 0; i < objects.size(); ++i) {
     std::string where = known ? data.origins[i].where : "/objects/" + std::to_string(i);
-    createObject(engine, known ? Reader{data.origins[i].file} : top, objects[i], where, nullptr,
-                 checks, pending);
+    createObject(engine, known ? Reader{data.origins[i].file} : top, objects[i], where, {}, 0,
+                 checks, built);
   }
+  linkParents(engine, built);
   for (std::size_t i = before; i < engine.world().order().size(); ++i)
     created.push_back(engine.world().order()[i]);
 
@@ -610,7 +638,7 @@ void instantiate(Engine& engine, const BehaviourRegistry& registry, const SceneD
     std::string where;
   };
   std::vector<Wire> wiring;
-  for (const Pending& p : pending) {
+  for (const Pending& p : built.behaviours) {
     const Reader r{*p.file};
     if (!p.behaviours->is_array()) r.fail(p.where, "expected a list of behaviours");
     for (std::size_t i = 0; i < p.behaviours->size(); ++i) {
@@ -656,10 +684,20 @@ void instantiate(Engine& engine, const BehaviourRegistry& registry, const SceneD
                                     wire.member +
                                     (wire.withInt ? "(int) or " + wire.member + "()" : "()"));
   }
-  // Sounds and particles that start by themselves.
+  // Sounds and particles that start by themselves. Parents come before their children in
+  // `created`, so each object's activity builds on its parent's instead of climbing the chain.
+  std::unordered_map<ObjectId, bool> live;
   for (ObjectId id : created) {
     SceneObject* o = engine.get(id);
-    if (!o || !o->activeInHierarchy()) continue;
+    if (!o) continue;
+    const SceneObject* p = o->parent();
+    bool on = o->activeSelf();
+    if (on && p) {
+      auto known = live.find(p->id());
+      on = known != live.end() ? known->second : p->activeInHierarchy();
+    }
+    live[id] = on;
+    if (!on) continue;
     if (o->audio && o->audio->playOnAwake) o->playAudio();
     if (o->particles && o->particles->playOnAwake) o->playParticles();
   }

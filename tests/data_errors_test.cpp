@@ -210,6 +210,34 @@ TEST(DataErrors, NestingUpToTheLimitIsRead) {
   EXPECT_EQ(depth, 31);
 }
 
+// Parents are joined after all objects exist: the tree, its order and its activity come out
+// as written.
+TEST(DataErrors, ObjectsKeepTheirTreeOrderAndActivity) {
+  DataStage stage;
+  stage.write("Bad.json", scene(R"({"name": "top", "keep": true, "children": [
+      {"name": "c1", "active": false, "children": [{"name": "g1"}, {"name": "g2"}]},
+      {"name": "c2", "children": [{"name": "g3", "active": false}]}]},
+    {"name": "after"})"));
+  ASSERT_EQ(stage.load(), "loaded");
+  pw::Engine& e = *stage.engine;
+  auto names = [&](const pw::SceneObject& o) {
+    std::vector<std::string> out;
+    for (pw::ObjectId c : o.children()) out.push_back(e.get(c)->name());
+    return out;
+  };
+  EXPECT_EQ(names(stage.obj("top")), (std::vector<std::string>{"c1", "c2"}));
+  EXPECT_EQ(names(stage.obj("c1")), (std::vector<std::string>{"g1", "g2"}));
+  EXPECT_EQ(stage.obj("g2").parent(), &stage.obj("c1"));
+  EXPECT_EQ(stage.obj("after").parent(), nullptr);
+  EXPECT_TRUE(stage.obj("top").kept());
+  EXPECT_FALSE(stage.obj("g1").activeInHierarchy());
+  EXPECT_TRUE(stage.obj("c2").activeInHierarchy());
+  EXPECT_FALSE(stage.obj("g3").activeInHierarchy());
+  std::vector<std::string> order;
+  for (pw::ObjectId id : e.world().order()) order.push_back(e.get(id)->name());
+  EXPECT_EQ(order, (std::vector<std::string>{"top", "c1", "g1", "g2", "c2", "g3", "after"}));
+}
+
 // A scene that the game opens while it plays stops it with the message, without a crash;
 // the frames after it do nothing.
 TEST(DataErrors, ABadSceneLoadedDuringPlayEndsTheGameWithItsMessage) {
