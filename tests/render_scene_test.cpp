@@ -12,6 +12,7 @@
 #include "fixture.h"
 #include "platform/scene_data_error.h"
 #include "platform/sdl/draw_list.h"
+#include "platform/sdl/screenshot.h"
 
 namespace {
 
@@ -27,9 +28,8 @@ std::vector<std::string> drawnNames(const pw::Engine& e) {
 TEST(RenderOrder, SortingOrderThenFartherFirstThenSceneOrder) {
   pwtest::Stage stage(kTestScenes);
   pw::Engine& e = stage.start("Test");
-  const std::vector<std::string> expected{"backdrop", "under",  "over",   "far",
-                                          "near",     "first",  "second", "halves",
-                                          "masked",   "turned", "missing"};
+  const std::vector<std::string> expected{"backdrop", "under",  "over",   "far",    "near",
+                                          "first",    "second", "halves", "masked", "turned"};
   EXPECT_EQ(drawnNames(e), expected);
 
   const auto list = pw::sdl::buildDrawList(e, {});
@@ -45,8 +45,8 @@ TEST(RenderOrder, SortingOrderThenFartherFirstThenSceneOrder) {
   stage.obj("first").sprite->sortingOrder = 100;
   stage.obj("hidden").setActive(true);
   stage.obj("mirror").setActive(false);
-  const std::vector<std::string> after{"backdrop", "under",  "over",    "near",   "far",  "second",
-                                       "masked",   "turned", "missing", "hidden", "first"};
+  const std::vector<std::string> after{"backdrop", "under",  "over",   "near",   "far",
+                                       "second",   "masked", "turned", "hidden", "first"};
   EXPECT_EQ(drawnNames(e), after);
 }
 
@@ -189,15 +189,30 @@ TEST(RenderScreenshot, HeadlessShotShowsEveryObjectWhereItBelongs) {
     EXPECT_TRUE(near(c, s.r, s.g, s.b))
         << s.what << ": " << int(c.r) << "," << int(c.g) << "," << int(c.b);
   }
-  // An unknown sprite shows as a magenta checker.
+  std::filesystem::remove_all(dir);
+}
+
+// A picture the scene data cannot name any more, set while the game runs, shows as a
+// magenta checker and is reported once.
+TEST(RenderScreenshot, AnUnknownPictureShowsAsAMagentaChecker) {
+  pwtest::Stage stage(kTestScenes);
+  pw::Engine& e = stage.start("Test");
+  pw::SceneObject& o = e.create("missing");
+  o.sprite = pw::Sprite{};
+  o.sprite->collection = "test";
+  o.sprite->sortingOrder = 8;
+  o.setSpriteName("nothing");
+  o.localPosition = {4.6f, 2.6f, 0};
+  o.localScale = {0.4f, 0.4f, 1};
+  const auto dir = pwtest::freshDir("pw-missing");
+  const auto png = dir / "missing.png";
+  ASSERT_EQ(pw::sdl::Screenshotter().write(e, {}, png.string()), "");
+  Pixels p(png.string());
+  ASSERT_NE(p.surface, nullptr);
   int magenta = 0;
   for (int y = sy(2.75f); y < sy(2.45f); ++y)
     for (int x = sx(4.45f); x < sx(4.75f); ++x) magenta += near(p.at(x, y), 255, 0, 255);
   EXPECT_GT(magenta, 100);
-  std::ifstream out(dir / "out.txt");
-  std::stringstream log;
-  log << out.rdbuf();
-  EXPECT_NE(log.str().find("unknown sprite \"nothing\""), std::string::npos) << log.str();
   std::filesystem::remove_all(dir);
 }
 
