@@ -23,7 +23,8 @@ namespace {
 constexpr int kFrameBudget = 600;  // 10 s of game time per input
 
 [[noreturn]] void violation(const std::string& line, const std::string& answer, const char* what) {
-  std::fprintf(stderr, "control answer %s\ncommand: %s\nanswer: %s\n", what, line.c_str(), answer.c_str());
+  std::fprintf(stderr, "control answer %s\ncommand: %s\nanswer: %s\n", what, line.c_str(),
+               answer.c_str());
   std::abort();
 }
 
@@ -33,9 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const fs::path scenes = fs::path(PW_SOURCE_DIR) / "scenes";
   static const pw::BehaviourRegistry registry = pedalworks::gameBehaviours();
   static const auto clipLengths = pw::clipLengths(scenes / "sounds");
+  static const auto sprites = pw::readSprites(scenes / "sprites");
 
   pw::EngineConfig config;
   config.sceneRoot = scenes;
+  config.sprites = sprites;
   config.seed = 7;
   config.sceneList = pedalworks::sceneList();
   pw::Engine engine(config, registry);

@@ -4,6 +4,7 @@
 // them. A SceneDataError is the answer to bad data; anything else is a fault.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 
 #include "frame/game.h"
 #include "fuzz/fuzz_common.h"
@@ -27,9 +28,12 @@ struct Stage {
     for (const auto& e : fs::directory_iterator(game / "kit"))
       fs::create_symlink(e.path(), root / "kit" / e.path().filename());
     for (const auto& e : fs::directory_iterator(game / "sprites"))
-      if (e.is_directory()) fs::create_directory_symlink(e.path(), root / "sprites" / e.path().filename());
+      if (e.is_directory())
+        fs::create_directory_symlink(e.path(), root / "sprites" / e.path().filename());
     fs::create_directory_symlink(game / "sounds", root / "sounds");
+    gameSprites = pw::readSprites(root / "sprites");
   }
+  std::shared_ptr<const pw::SpriteCatalog> gameSprites;  // read once: the input adds at most one
 };
 
 }  // namespace
@@ -43,15 +47,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::remove(stage.root / "kit" / "fuzz.json", ec);
   else
     pwfuzz::writeFile(stage.root / "kit" / "fuzz.json", parts[1]);
+  const fs::path manifest = stage.root / "sprites" / "fuzz" / "manifest.json";
   if (parts[2].empty()) {
-    fs::remove_all(stage.root / "sprites" / "fuzz", ec);
+    fs::remove_all(manifest.parent_path(), ec);
   } else {
-    fs::create_directories(stage.root / "sprites" / "fuzz");
-    pwfuzz::writeFile(stage.root / "sprites" / "fuzz" / "manifest.json", parts[2]);
+    fs::create_directories(manifest.parent_path());
+    pwfuzz::writeFile(manifest, parts[2]);
   }
 
   try {
     pw::EngineConfig config;
+    config.sprites = stage.gameSprites;
+    if (!parts[2].empty()) {
+      auto sprites = std::make_shared<pw::SpriteCatalog>(*stage.gameSprites);
+      sprites->loadCollection(manifest);
+      config.sprites = sprites;
+    }
     config.sceneRoot = stage.root;
     config.seed = 7;
     config.sceneList = pedalworks::sceneList();

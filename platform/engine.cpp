@@ -33,7 +33,7 @@ Engine::Engine(EngineConfig config, const BehaviourRegistry& registry)
   auto local = std::make_unique<LocalAds>(prefs_, clock_.gameTime);
   localAds_ = local.get();
   ads_ = std::move(local);
-  sprites_.loadAll(config_.sceneRoot / "sprites");
+  sprites_ = config_.sprites ? config_.sprites : readSprites(config_.sceneRoot / "sprites");
 }
 
 Engine::~Engine() {
@@ -289,7 +289,7 @@ void Engine::advanceComponents(double dt) {
     }
     if (o->sprite) {
       o->sprite->name = c.frames[frame];
-      if (const SpriteInfo* info = sprites_.sprite(o->sprite->collection, o->sprite->name))
+      if (const SpriteInfo* info = sprites_->sprite(o->sprite->collection, o->sprite->name))
         o->sprite->id = info->id;
     }
     if (finished) {

@@ -28,6 +28,9 @@ struct EngineConfig {
   std::filesystem::path dataDir;  // empty: settings kept in memory only
   std::uint64_t seed = 1;
   std::vector<std::string> sceneList;  // position in this list = the scene's index
+  // The sprite collections, when already read (a process that makes many engines on
+  // one scene folder); none: read from sceneRoot/sprites.
+  std::shared_ptr<const SpriteCatalog> sprites;
 };
 
 class Engine {
@@ -82,8 +85,7 @@ class Engine {
   Input& input() { return input_; }
   const Input& input() const { return input_; }
   const Clock& clock() const { return clock_; }
-  SpriteCatalog& sprites() { return sprites_; }
-  const SpriteCatalog& sprites() const { return sprites_; }
+  const SpriteCatalog& sprites() const { return *sprites_; }
   const std::filesystem::path& sceneRoot() const { return config_.sceneRoot; }
 
   // Length of a sound clip in seconds; the audio front end sets it, headless uses 1 s.
@@ -119,7 +121,7 @@ class Engine {
   LocalAds* localAds_ = nullptr;
   Device device_;
   Input input_;
-  SpriteCatalog sprites_;
+  std::shared_ptr<const SpriteCatalog> sprites_;
   std::map<std::string, Vec2> materialOffsets_;
   std::string sceneName_;
   std::optional<std::string> pendingScene_;

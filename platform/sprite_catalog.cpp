@@ -170,4 +170,10 @@ const SpriteInfo* SpriteCatalog::sprite(const std::string& col, const std::strin
   return c ? c->byName(name) : nullptr;
 }
 
+std::shared_ptr<const SpriteCatalog> readSprites(const std::filesystem::path& root) {
+  auto catalog = std::make_shared<SpriteCatalog>();
+  catalog->loadAll(root);
+  return catalog;
+}
+
 }  // namespace pw

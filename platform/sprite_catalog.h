@@ -3,6 +3,7 @@
 // naming every sprite, its stable identifier, its SVG file, pivot and size in world units.
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,5 +41,8 @@ class SpriteCatalog {
  private:
   std::map<std::string, SpriteCollection> collections_;
 };
+
+// Every collection under root, read once and shared by the engines made on that folder.
+std::shared_ptr<const SpriteCatalog> readSprites(const std::filesystem::path& root);
 
 }  // namespace pw
