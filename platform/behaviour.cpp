@@ -63,6 +63,7 @@ void Behaviour::setEnabled(bool on) {
 
 void Behaviour::startSequence(Task t) {
   if (removed_ || t.done()) return;
+  if (engine_) engine_->sequencesDue_ = true;
   tasks_.push_back(std::move(t));
   // Index, not reference: the first run may start further sequences.
   std::size_t i = tasks_.size() - 1;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "callable.h"
@@ -71,6 +72,8 @@ class Behaviour {
   virtual const Field* findField(std::string_view) const { return nullptr; }
   virtual std::optional<ButtonInfo> buttonInfo() const { return std::nullopt; }
   virtual void wiring(std::vector<Wiring>&) const {}
+  // Whether the class has a per-frame member of its own (PW_BEHAVIOUR works it out).
+  virtual bool hasUpdate() const { return true; }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);
@@ -104,18 +107,22 @@ class Behaviour {
   bool enabled_ = true;
   bool started_ = false;
   bool removed_ = false;
+  bool updates_ = true;  // hasUpdate(), asked once
   std::vector<Task> tasks_;
 };
 
 // Declares the class name and the call and field tables of a behaviour class; a class
 // without its own tables passes its base's.
-#define PW_BEHAVIOUR(Name)                              \
- public:                                                \
-  static constexpr std::string_view kClassName = #Name; \
-  std::string_view className() const override {         \
-    return kClassName;                                  \
-  }                                                     \
-                                                        \
+#define PW_BEHAVIOUR(Name)                                                        \
+ public:                                                                          \
+  static constexpr std::string_view kClassName = #Name;                           \
+  std::string_view className() const override {                                   \
+    return kClassName;                                                            \
+  }                                                                               \
+  bool hasUpdate() const override {                                               \
+    return !std::is_same_v<decltype(&Name::update), void (::pw::Behaviour::*)()>; \
+  }                                                                               \
+                                                                                  \
  private:
 
 }  // namespace pw

@@ -56,14 +56,14 @@ int Engine::sceneIndex() const {
 
 template <class F>
 void Engine::forEachBehaviour(F&& f) {
-  // A snapshot of ids: behaviours may create and destroy objects as they run.
-  const std::vector<ObjectId> ids = world_.order();
-  for (ObjectId id : ids) {
-    for (std::size_t i = 0;; ++i) {
-      SceneObject* o = world_.get(id);
-      if (!o || o->pendingDestroy() || !o->activeInHierarchy() || i >= o->behaviours_.size()) break;
+  // Objects made meanwhile wait for the next frame; behaviours may be added to the ones
+  // visited, so their count is read afresh.
+  for (std::size_t k = 0, n = world_.objects().size(); k < n; ++k) {
+    SceneObject* o = world_.objects()[k];
+    for (std::size_t i = 0;
+         !o->pendingDestroy() && o->activeInHierarchy() && i < o->behaviours_.size(); ++i) {
       Behaviour& b = *o->behaviours_[i];
-      if (!b.removed() && b.enabled()) guarded(b, "frame member", [&] { f(b); });
+      if (!b.removed() && b.enabled()) f(b);
     }
   }
 }
@@ -71,11 +71,14 @@ void Engine::forEachBehaviour(F&& f) {
 void Engine::step(double dt) {
   if (fatal_) return;
   // What the front ends took from the last frame is done with.
-  for (ObjectId id : world_.order())
-    if (SceneObject* o = world_.get(id); o && o->audio) {
-      o->audio->pendingOneShots.clear();
-      o->audio->pendingPlay = o->audio->pendingStop = false;
-    }
+  if (audioAsked_) {
+    audioAsked_ = false;
+    for (SceneObject* o : world_.objects())
+      if (o->audio) {
+        o->audio->pendingOneShots.clear();
+        o->audio->pendingPlay = o->audio->pendingStop = false;
+      }
+  }
   // 1. Clocks.
   clock_.frameTime = dt;
   clock_.gameTime += dt;
@@ -116,17 +119,13 @@ void Engine::physicsStep() {
     Vec3 lo, hi;
   };
   // Contacts need a trigger; most scenes have none and pay nothing here.
-  bool anyTrigger = false;
-  for (ObjectId id : world_.order())
-    if (SceneObject* o = world_.get(id); o && o->collider && o->collider->trigger) {
-      anyTrigger = true;
-      break;
-    }
-  if (!anyTrigger) return;
+  const auto& objects = world_.objects();
+  if (std::none_of(objects.begin(), objects.end(),
+                   [](const SceneObject* o) { return o->collider && o->collider->trigger; }))
+    return;
   std::vector<Box> boxes;
-  for (ObjectId id : world_.order()) {
-    SceneObject* o = world_.get(id);
-    if (!o || !o->collider || o->pendingDestroy() || !o->activeInHierarchy()) continue;
+  for (SceneObject* o : objects) {
+    if (!o->collider || o->pendingDestroy() || !o->activeInHierarchy()) continue;
     Transform2D w = o->worldTransform();
     Vec3 s = o->worldScale();
     const BoxCollider& c = *o->collider;
@@ -237,39 +236,59 @@ void Engine::deliverPointer() {
 void Engine::startBehaviour(Behaviour& b) {
   if (b.started_ || b.removed_) return;
   b.started_ = true;
+  if (b.updates_) updatesDue_ = true;
   guarded(b, "start", [&] { b.start(); });
 }
 
 void Engine::runStarts() {
+  // Only a new behaviour, or one that comes alive, can be waiting for its start.
+  if (!startsDue_) return;
+  startsDue_ = false;
   forEachBehaviour([&](Behaviour& b) { startBehaviour(b); });
 }
 
 void Engine::runUpdates() {
+  // Most behaviours have nothing to do per frame; a pass is made only while one has.
+  if (!updatesDue_) return;
+  updatesDue_ = false;
   forEachBehaviour([&](Behaviour& b) {
-    if (b.started()) b.update();
+    if (!b.updates_ || !b.started()) return;
+    updatesDue_ = true;
+    guarded(b, "frame member", [&] { b.update(); });
   });
 }
 
 void Engine::runSequences() {
+  if (!sequencesDue_) return;
+  sequencesDue_ = false;
   // Sequences of disabled behaviours keep running, as timed sequences do.
-  const std::vector<ObjectId> ids = world_.order();
-  for (ObjectId id : ids)
-    for (std::size_t i = 0;; ++i) {
-      SceneObject* o = world_.get(id);
-      if (!o || o->pendingDestroy() || !o->activeInHierarchy() || i >= o->behaviours_.size()) break;
-      if (Behaviour& b = *o->behaviours_[i]; !b.removed())
-        guarded(b, "timed sequence", [&] { b.resumeDueSequences(); });
+  for (std::size_t k = 0, n = world_.objects().size(); k < n; ++k) {
+    SceneObject* o = world_.objects()[k];
+    for (std::size_t i = 0;
+         !o->pendingDestroy() && o->activeInHierarchy() && i < o->behaviours_.size(); ++i) {
+      Behaviour& b = *o->behaviours_[i];
+      if (b.removed() || b.tasks_.empty()) continue;
+      guarded(b, "timed sequence", [&] { b.resumeDueSequences(); });
+      if (!b.tasks_.empty()) sequencesDue_ = true;
     }
+  }
 }
 
 void Engine::advanceComponents(double dt) {
-  for (ObjectId id : world_.order()) {
-    SceneObject* o = world_.get(id);
-    if (!o || o->pendingDestroy()) continue;
-    if (o->audio && o->audio->playing && !o->audio->loop &&
-        clock_.gameTime - o->audio->startedAt >= clipLength(o->audio->clip))
-      o->audio->playing = false;
-    if (!o->animation || o->animation->playing.empty() || !o->activeInHierarchy()) continue;
+  if (!componentsDue_) return;
+  componentsDue_ = false;
+  for (std::size_t k = 0, n = world_.objects().size(); k < n; ++k) {
+    SceneObject* o = world_.objects()[k];
+    if (o->pendingDestroy()) continue;
+    if (o->audio && o->audio->playing && !o->audio->loop) {
+      if (clock_.gameTime - o->audio->startedAt >= clipLength(o->audio->clip))
+        o->audio->playing = false;
+      else
+        componentsDue_ = true;
+    }
+    if (!o->animation || o->animation->playing.empty()) continue;
+    componentsDue_ = true;  // also while its object is inactive: it goes on when shown
+    if (!o->activeInHierarchy()) continue;
     SpriteAnimation& anim = *o->animation;
     auto clip = anim.clips.find(anim.playing);
     if (clip == anim.clips.end() || clip->second.frames.empty()) {
@@ -361,6 +380,8 @@ Vec2 Engine::materialOffsetOf(const std::string& m) const {
 }
 
 void Engine::attached(SceneObject& o, Behaviour& b) {
+  b.updates_ = b.hasUpdate();
+  startsDue_ = sequencesDue_ = true;
   guarded(b, "creation", [&] { b.onCreate(); });
   if (b.removed_) return;
   const bool live = o.activeInHierarchy() && !o.pendingDestroy();
@@ -369,6 +390,7 @@ void Engine::attached(SceneObject& o, Behaviour& b) {
 }
 
 void Engine::activeChanged(SceneObject& o, bool nowActive) {
+  startsDue_ = updatesDue_ = sequencesDue_ = true;  // its behaviours join the passes again
   for (std::size_t i = 0; i < o.behaviours_.size(); ++i) {
     Behaviour& b = *o.behaviours_[i];
     if (b.removed_ || !b.enabled_) continue;
@@ -382,6 +404,7 @@ void Engine::activeChanged(SceneObject& o, bool nowActive) {
 }
 
 void Engine::behaviourEnabledChanged(Behaviour& b, bool nowEnabled) {
+  startsDue_ = updatesDue_ = true;
   SceneObject* o = world_.get(b.object_);
   if (!o || !o->activeInHierarchy()) return;
   guarded(b, nowEnabled ? "enable" : "disable", [&] {

@@ -131,8 +131,16 @@ class Engine {
   double physicsTime_ = 0;
   bool deferStarts_ = false;
   bool sweepNeeded_ = false;
+  // Whether a phase may have work: set by whatever can give it some, cleared by a pass
+  // that found none, so that a frame pays only for what is going on.
+  bool startsDue_ = true;
+  bool updatesDue_ = true;
+  bool sequencesDue_ = true;
+  bool componentsDue_ = true;  // a sound that ends by itself, or a picture animation, plays
+  bool audioAsked_ = true;     // requests for the front end wait on some audio source
 
   friend class SceneObject;
+  friend class Behaviour;
 };
 
 }  // namespace pw

@@ -133,17 +133,20 @@ void SceneObject::playAudio() {
   audio->pendingStop = false;
   audio->startedAt = engine_.clock().gameTime;
   ++audio->playCount;
+  engine_.audioAsked_ = engine_.componentsDue_ = true;
 }
 void SceneObject::playAudioOnce(const std::string& clip) {
   if (!audio || clip.empty()) return;
   audio->pendingOneShots.push_back(clip);
   ++audio->playCount;
+  engine_.audioAsked_ = true;
 }
 void SceneObject::stopAudio() {
   if (!audio) return;
   audio->playing = false;
   audio->pendingStop = true;
   audio->pendingPlay = false;
+  engine_.audioAsked_ = true;
 }
 bool SceneObject::audioPlaying() const {
   return audio && audio->playing;
@@ -165,6 +168,7 @@ void SceneObject::playAnimation(const std::string& clip) {
   if (animation->playing.empty() && !animation->clips.empty())
     animation->playing = animation->clips.begin()->first;
   animation->elapsed = 0;
+  engine_.componentsDue_ = true;
 }
 void SceneObject::stopAnimation() {
   if (animation) animation->playing.clear();

@@ -96,24 +96,35 @@ void TweenService::apply(Tween& t, SceneObject* o, float f) {
   const float e = applyEase(t.req.curve, along);
   Vec3 v = t.req.curve == Ease::punch ? t.from + (t.to - t.from) * e : lerp(t.from, t.to, e);
   if (t.req.curve != Ease::punch && (along <= 0 || along >= 1)) v = along <= 0 ? t.from : t.to;
-  Vec3 now = current(t, o);
-  for (int a = 0; a < 3; ++a)
-    if (t.req.axes[a] || t.req.kind == TweenKind::shakeRotation) (&now.x)[a] = (&v.x)[a];
+  // Only the axes the request names change; an object with no parent has its world
+  // values in its local ones, which are written in place.
+  auto write = [&](Vec3& field) {
+    if (t.req.axes[0]) field.x = v.x;
+    if (t.req.axes[1]) field.y = v.y;
+    if (t.req.axes[2]) field.z = v.z;
+  };
+  const bool inPlace = t.req.isLocal || !o->parent();
   switch (t.req.kind) {
     case TweenKind::move:
-      if (t.req.isLocal)
-        o->localPosition = now;
-      else
+      if (inPlace) {
+        write(o->localPosition);
+      } else {
+        Vec3 now = o->worldPosition();
+        write(now);
         o->setWorldPosition(now);
+      }
       break;
     case TweenKind::scale:
-      o->localScale = now;
+      write(o->localScale);
       break;
     case TweenKind::rotate:
-      if (t.req.isLocal)
-        o->localRotation = now;
-      else
+      if (inPlace) {
+        write(o->localRotation);
+      } else {
+        Vec3 now = o->worldRotation();
+        write(now);
         o->setWorldRotation(now);
+      }
       break;
     case TweenKind::shakeRotation:
       break;

@@ -18,13 +18,9 @@ SceneObject& World::create(std::string name) {
   slots_[index] = std::make_unique<SceneObject>(engine_, id, name);
   slots_[index]->sceneOrder_ = nextOrder_++;
   order_.push_back(id);
+  objects_.push_back(slots_[index].get());
   byName_[std::move(name)].push_back(id);
   return *slots_[index];
-}
-
-SceneObject* World::get(ObjectId id) const {
-  if (!id || id.index >= slots_.size() || generations_[id.index] != id.generation) return nullptr;
-  return slots_[id.index].get();
 }
 
 SceneObject* World::find(std::string_view name) const {
@@ -54,6 +50,7 @@ void World::renamed(SceneObject& o, const std::string& oldName) {
 
 std::size_t World::sweep() {
   std::size_t gone = 0;
+  std::erase_if(objects_, [](const SceneObject* o) { return o->pendingDestroy(); });
   std::erase_if(order_, [&](ObjectId id) {
     SceneObject* o = get(id);
     if (!o || !o->pendingDestroy()) return false;

@@ -16,12 +16,19 @@ class World {
   explicit World(Engine& engine) : engine_(engine) {}
 
   SceneObject& create(std::string name);
-  SceneObject* get(ObjectId id) const;
+  SceneObject* get(ObjectId id) const {
+    if (!id || id.index >= slots_.size() || generations_[id.index] != id.generation) return nullptr;
+    return slots_[id.index].get();
+  }
   // An active, not destroyed object of that exact name if there is one, else any
   // other object of that name, else null.
   SceneObject* find(std::string_view name) const;
   // Every live object, in creation order.
   const std::vector<ObjectId>& order() const { return order_; }
+  // The same objects, for the engine's passes over them. Only a sweep frees an object, so
+  // within a frame's phase the first n stay valid while objects made meanwhile are added
+  // at the end: index it, don't hold an iterator.
+  const std::vector<SceneObject*>& objects() const { return objects_; }
   std::size_t size() const { return order_.size(); }
 
   void renamed(SceneObject& o, const std::string& oldName);
@@ -40,6 +47,7 @@ class World {
   std::vector<std::uint32_t> generations_;
   std::vector<std::uint32_t> free_;
   std::vector<ObjectId> order_;
+  std::vector<SceneObject*> objects_;  // in step with order_
   std::unordered_map<std::string, std::vector<ObjectId>, Hash, std::equal_to<>> byName_;
   std::uint64_t nextOrder_ = 0;
 };

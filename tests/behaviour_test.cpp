@@ -91,6 +91,54 @@ TEST(Behaviour, SequencesDieWithTheirOwner) {
   for (auto& line : log) EXPECT_EQ(line.find("after"), std::string::npos) << line;
 }
 
+// A frame skips the passes that have nothing to do; work that turns up after quiet
+// frames, or on an object that comes into play later, must still be done.
+TEST(Behaviour, WorkThatBeginsAfterQuietFramesIsStillDone) {
+  std::vector<std::string> log;  // outlives the engine, whose end still reports
+  pwtest::Stage stage;
+  pw::Engine& e = stage.start("");
+  e.clipLength = [](const std::string&) { return 0.5; };
+  pw::SceneObject& hidden = e.create("hidden");
+  hidden.setActive(false);
+  Probe* late = hidden.addBehaviour<Probe>();
+  late->out = &log;
+  late->tag = "late ";
+  pw::SceneObject& o = e.create("o");
+  o.audio = pw::AudioSource{"ding"};
+  stage.run(1);
+  EXPECT_TRUE(log.empty()) << "nothing runs on an inactive object";
+
+  hidden.setActive(true);
+  stage.run(1.0 / 60);
+  EXPECT_EQ(log, (std::vector<std::string>{"late enable", "late start", "late update"}));
+
+  Probe* p = o.addBehaviour<Probe>();
+  p->out = &log;
+  p->updates = 1;
+  log.clear();
+  p->startSequence(p->sequence());
+  o.playAudio();
+  stage.run(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"seq begins", "after 0.5 at 91", "next frame 92",
+                                           "inner waited", "inner done 98"}));
+  EXPECT_FALSE(o.audioPlaying()) << "a clip of 0.5 s ends by itself";
+
+  o.removeBehaviour<Probe>();  // "late" is left the only behaviour with a frame member
+  log.clear();
+  late->setEnabled(false);
+  late->updates = 0;
+  stage.run(0.5);
+  late->setEnabled(true);
+  stage.run(1.0 / 60);
+  hidden.setActive(false);
+  late->updates = 0;
+  stage.run(0.5);
+  hidden.setActive(true);
+  stage.run(1.0 / 60);
+  EXPECT_EQ(log, (std::vector<std::string>{"late disable", "late enable", "late update",
+                                           "late disable", "late enable", "late update"}));
+}
+
 TEST(NamedCalls, ReachEveryBehaviourAndDropAnArgumentNobodyTakes) {
   pwtest::Stage stage;
   pw::Engine& e = stage.start("");
