@@ -216,4 +216,27 @@ TEST(RenderScreenshot, AnUnknownPictureShowsAsAMagentaChecker) {
   std::filesystem::remove_all(dir);
 }
 
+// Scene data may place and scale an object anywhere a float reaches; drawing it converts
+// to whole pixels without overflow, and the rest of the picture still shows.
+TEST(RenderScreenshot, ObjectsFarBeyondTheScreenDrawWithoutOverflow) {
+  pwtest::Stage stage(kTestScenes);
+  pw::Engine& e = stage.start("Test");
+  const pw::Vec3 places[][2] = {{{1e30f, -1e30f, 0}, {1, 1, 1}},
+                                {{0, 0, 0}, {1e30f, 1e30f, 1}},
+                                {{3e9f, 0, 0}, {-1e20f, 1e-30f, 1}}};
+  int n = 0;
+  for (const auto& [position, scale] : places) {
+    pw::SceneObject& o = e.create("far" + std::to_string(n++));
+    o.sprite = pw::Sprite{};
+    o.sprite->collection = "test";
+    o.setSpriteName("red");
+    o.localPosition = position;
+    o.localScale = scale;
+    o.localRotation = {0, 0, 1e30f};
+  }
+  const auto dir = pwtest::freshDir("pw-far");
+  EXPECT_EQ(pw::sdl::Screenshotter().write(e, {}, (dir / "far.png").string()), "");
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/game_log.h"
 #include "platform/sdl/clip_region.h"
+#include "platform/sdl/pixels.h"
 
 namespace pw::sdl {
 namespace {
@@ -82,8 +83,8 @@ void setModulation(SDL_Texture* t, SDL_Color c, bool opaque) {
 
 PixelRect toPixels(const View& view, const WorldRect& r) {
   const Vec2 a = view.toScreen({r.left, r.top}), b = view.toScreen({r.right, r.bottom});
-  const int x0 = static_cast<int>(std::floor(a.x)), y0 = static_cast<int>(std::floor(a.y));
-  const int x1 = static_cast<int>(std::ceil(b.x)), y1 = static_cast<int>(std::ceil(b.y));
+  const int x0 = floorPixels(a.x), y0 = floorPixels(a.y);
+  const int x1 = ceilPixels(b.x), y1 = ceilPixels(b.y);
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -125,8 +126,7 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
 }
 
 void Painter::prefetch(const SpriteCollection& c, const SpriteInfo& info, Vec2 pixels) {
-  const int w = static_cast<int>(std::lround(pixels.x)),
-            h = static_cast<int>(std::lround(pixels.y));
+  const int w = roundPixels(pixels.x), h = roundPixels(pixels.y);
   if (w > 0 && h > 0 && w <= 4096 && h <= 4096) sprites_.request(c, info, w, h, false);
 }
 
@@ -147,8 +147,8 @@ bool Painter::coversWindow(const Engine& engine, const DrawItem& item, const Pic
 Painter::Pick Painter::sized(const SceneObject* o, const SpriteCollection* c,
                              const SpriteInfo* info, float pw, float ph) {
   if (!c || !info || !(pw > 0) || !(ph > 0)) return {};
-  const int ew = std::clamp(static_cast<int>(std::lround(pw)), 1, 4096);
-  const int eh = std::clamp(static_cast<int>(std::lround(ph)), 1, 4096);
+  const int ew = std::clamp(roundPixels(pw), 1, 4096);
+  const int eh = std::clamp(roundPixels(ph), 1, 4096);
   if (o) {
     Seen& seen = seen_[o->id()];
     // New, back after a break, or the same size as last frame: held still.
@@ -158,8 +158,7 @@ Painter::Pick Painter::sized(const SceneObject* o, const SpriteCollection* c,
   }
   const bool wide = pw >= ph;
   const int longSide = rasterBucket(std::max(pw, ph));
-  const int shortSide =
-      std::max(1, static_cast<int>(std::lround(longSide * (wide ? ph / pw : pw / ph))));
+  const int shortSide = std::max(1, roundPixels(longSide * (wide ? ph / pw : pw / ph)));
   return {c, info, wide ? longSide : shortSide, wide ? shortSide : longSide};
 }
 
@@ -216,7 +215,7 @@ void startFirstFrame(SvgRasteriser& rasteriser, const Engine& engine,
     Vec2 px;
     if (item.kind == DrawItem::Kind::particle || !pictureArea(engine, item, view, c, info, px))
       continue;
-    const int pw = static_cast<int>(std::lround(px.x)), ph = static_cast<int>(std::lround(px.y));
+    const int pw = roundPixels(px.x), ph = roundPixels(px.y);
     if (pw < 1 || ph < 1 || pw > 4096 || ph > 4096) continue;
     const std::string path = (c->folder / info->file).string();
     const std::string key = pictureKey(path, pw, ph);
@@ -294,18 +293,16 @@ void Painter::drawQuad(const Picture& picture, const std::array<Vec2, 4>& q, con
   if (upright || flipped) {
     int tw = picture.width, th = picture.height;
     if (tw <= 0 || th <= 0) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const SDL_Rect src{static_cast<int>(std::lround(u0 * tw)),
-                       static_cast<int>(std::lround(v0 * th)),
-                       std::max(1, static_cast<int>(std::lround((u1 - u0) * tw))),
-                       std::max(1, static_cast<int>(std::lround((v1 - v0) * th)))};
+    const SDL_Rect src{roundPixels(u0 * tw), roundPixels(v0 * th),
+                       std::max(1, roundPixels((u1 - u0) * tw)),
+                       std::max(1, roundPixels((v1 - v0) * th))};
     const Vec2 mid{(s[0].x + s[2].x) / 2, (s[0].y + s[2].y) / 2};
     const SDL_FRect dst{mid.x - w / 2, mid.y - h / 2, w, h};
     const double angle = std::atan2(ex.y, ex.x) / kDegToRad;
     const bool whole = u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1;
     if (whole && !flipped && std::abs(angle) < 0.01 && std::abs(w - tw) < 0.75f &&
         std::abs(h - th) < 0.75f) {  // a picture of its on-screen size: copied one to one
-      const SDL_Rect at{static_cast<int>(std::lround(mid.x - tw * 0.5f)),
-                        static_cast<int>(std::lround(mid.y - th * 0.5f)), tw, th};
+      const SDL_Rect at{roundPixels(mid.x - tw * 0.5f), roundPixels(mid.y - th * 0.5f), tw, th};
       if (picture.tiles && c.a == 255)
         picture.tiles->draw(renderer_, texture, at, c.r, c.g, c.b);
       else

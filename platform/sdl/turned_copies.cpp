@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/sdl/pixels.h"
+
 namespace pw::sdl {
 namespace {
 
@@ -104,8 +106,8 @@ bool TurnedCopies::make(Copy& c, SDL_Texture* texture, const SDL_Rect& src, int 
 void TurnedCopies::draw(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& src,
                         const SDL_FRect& dst, double angle, bool flipped) {
   // The software renderer places a copy at whole pixels, as the truncated rectangle.
-  const int x = static_cast<int>(dst.x), y = static_cast<int>(dst.y);
-  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  const int x = wholePixels(dst.x), y = wholePixels(dst.y);
+  const int w = wholePixels(dst.w), h = wholePixels(dst.h);
   Look look = lookOf(texture);
   const SDL_Color tint{look.r, look.g, look.b, 255};
   const Key key{texture,

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/pixels.h"
+
 namespace pw::sdl {
 
 View::View(int pixelWidth, int pixelHeight, Vec2 center, float viewHeight)
@@ -32,7 +34,7 @@ WorldRect View::visible() const {
 int rasterBucket(float pixels, int cap) {
   if (!(pixels > 4)) return 4;
   const float step = std::ceil(std::log2(pixels) * 4 - 1e-4f) / 4;
-  const int px = static_cast<int>(std::ceil(std::exp2(step)));
+  const int px = ceilPixels(std::exp2(step));
   return std::clamp(px, 4, cap);
 }
 
