@@ -4,6 +4,7 @@
 
 #include "frame/game.h"
 #include "platform/engine.h"
+#include "platform/scene_pictures.h"
 
 namespace {
 
@@ -67,6 +68,15 @@ void BM_FindByName(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 BENCHMARK(BM_FindByName)->RangeMultiplier(10)->Range(10, 100000)->Complexity();
+
+// What the loading screen asks for ahead of the busiest scene: its objects made, no
+// behaviours, in an engine of their own.
+void BM_ScenePictures(benchmark::State& state) {
+  const pw::BehaviourRegistry reg = pedalworks::gameBehaviours();
+  auto e = emptyEngine(reg);
+  for (auto _ : state) benchmark::DoNotOptimize(pw::scenePictures(*e, "Scene12", 125));
+}
+BENCHMARK(BM_ScenePictures)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

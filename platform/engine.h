@@ -86,6 +86,8 @@ class Engine {
   const Input& input() const { return input_; }
   const Clock& clock() const { return clock_; }
   const SpriteCatalog& sprites() const { return *sprites_; }
+  // The same collections, for another engine on this scene folder.
+  const std::shared_ptr<const SpriteCatalog>& sharedSprites() const { return sprites_; }
   const std::filesystem::path& sceneRoot() const { return config_.sceneRoot; }
 
   // Length of a sound clip in seconds; the audio front end sets it, headless uses 1 s.

@@ -598,7 +598,11 @@ SceneData loadSceneFile(const std::filesystem::path& root, const std::string& na
   return d;
 }
 
-void instantiate(Engine& engine, const BehaviourRegistry& registry, const SceneData& data) {
+namespace {
+
+// The objects with their components and parents; their behaviours are left in `behaviours`.
+std::vector<ObjectId> createAll(Engine& engine, const SceneData& data,
+                                std::vector<Pending>& behaviours) {
   const Reader top{data.file};
   const json& j = data.json;
   Checks checks;
@@ -624,6 +628,20 @@ void instantiate(Engine& engine, const BehaviourRegistry& registry, const SceneD
   linkParents(engine, built);
   for (std::size_t i = before; i < engine.world().order().size(); ++i)
     created.push_back(engine.world().order()[i]);
+  behaviours = std::move(built.behaviours);
+  return created;
+}
+
+}  // namespace
+
+std::vector<ObjectId> createSceneObjects(Engine& engine, const SceneData& data) {
+  std::vector<Pending> behaviours;
+  return createAll(engine, data, behaviours);
+}
+
+void instantiate(Engine& engine, const BehaviourRegistry& registry, const SceneData& data) {
+  std::vector<Pending> pending;
+  const std::vector<ObjectId> created = createAll(engine, data, pending);
 
   NameResolver resolve = [&](const std::string& n) -> ObjectId {
     for (ObjectId id : created)
@@ -638,7 +656,7 @@ void instantiate(Engine& engine, const BehaviourRegistry& registry, const SceneD
     std::string where;
   };
   std::vector<Wire> wiring;
-  for (const Pending& p : built.behaviours) {
+  for (const Pending& p : pending) {
     const Reader r{*p.file};
     if (!p.behaviours->is_array()) r.fail(p.where, "expected a list of behaviours");
     for (std::size_t i = 0; i < p.behaviours->size(); ++i) {

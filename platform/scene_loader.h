@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "object_id.h"
+
 namespace pw {
 
 class Engine;
@@ -35,6 +37,9 @@ nlohmann::json readDataFile(const std::filesystem::path& file);
 
 // Reads and parses scenes/NAME.json; throws SceneDataError.
 SceneData loadSceneFile(const std::filesystem::path& root, const std::string& name);
+// Creates the scene's objects with their components and parents, and no behaviours: the
+// scene as data, for a look at what it holds. Throws SceneDataError like instantiate.
+std::vector<ObjectId> createSceneObjects(Engine& engine, const SceneData& data);
 // Creates the scene's objects, then their behaviours with their fields, then checks the
 // named calls the data wires up; throws SceneDataError naming the place in the file.
 void instantiate(Engine& engine, const BehaviourRegistry& registry, const SceneData& data);

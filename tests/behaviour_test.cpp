@@ -104,7 +104,8 @@ TEST(Behaviour, WorkThatBeginsAfterQuietFramesIsStillDone) {
   late->out = &log;
   late->tag = "late ";
   pw::SceneObject& o = e.create("o");
-  o.audio = pw::AudioSource{"ding"};
+  o.audio = pw::AudioSource{};
+  o.audio->clip = "ding";
   stage.run(1);
   EXPECT_TRUE(log.empty()) << "nothing runs on an inactive object";
 

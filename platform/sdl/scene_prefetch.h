@@ -1,13 +1,7 @@
 #pragma once
-// The pictures of a scene that is about to open, read from its scene data: each sprite,
-// animation frame and material at the size its object's scale gives it on screen, so
-// they can be rasterised while the loading screen shows.
-#include <filesystem>
+// The pictures of the scene that is about to open, rasterised while the loading screen
+// shows.
 #include <string>
-#include <vector>
-
-#include "platform/math.h"
-#include "platform/sprite_catalog.h"
 
 namespace pw {
 class Engine;
@@ -16,17 +10,6 @@ class Engine;
 namespace pw::sdl {
 
 class Painter;
-
-struct ScenePicture {
-  const SpriteCollection* collection = nullptr;
-  const SpriteInfo* info = nullptr;
-  Vec2 pixels;
-};
-
-// Empty (after one warning) when the scene cannot be read; its own load reports why.
-std::vector<ScenePicture> scenePictures(const std::filesystem::path& sceneRoot,
-                                        const std::string& scene, const SpriteCatalog& catalog,
-                                        float pixelsPerUnit);
 
 // While the loading screen shows, the scene it opens next has its pictures rasterised in
 // the background, so that opening it does not stall a frame.
