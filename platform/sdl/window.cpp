@@ -12,6 +12,8 @@
 
 #include "frame/loading_scene.h"
 #include "platform/engine.h"
+#include "platform/frame_pacer.h"
+#include "platform/frame_pacer.h"
 #include "platform/particles.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/input_timeline.h"
@@ -178,9 +180,6 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
     return 1;
   }
   SDL_SetWindowMinimumSize(window.get(), 480, 270);
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer.get(), &info);
-  const bool vsync = info.flags & SDL_RENDERER_PRESENTVSYNC;
 
   Painter painter(renderer.get(), rasteriser);
   AudioOut audio;
@@ -201,7 +200,9 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   InputTimeline timeline;
   EventReader events(window.get(), timeline);
   const Uint64 tick = SDL_GetPerformanceFrequency();
+  auto seconds = [tick](Uint64 counter) { return static_cast<double>(counter) / tick; };
   Uint64 last = SDL_GetPerformanceCounter();
+  FramePacer pacer(kFrame, seconds(last));
   int code = 0;
   bool reportFirstFrame = envSet("PEDALWORKS_REPORT_FIRST_FRAME");
   for (bool running = true; running;) {
@@ -237,13 +238,10 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
 
     if (engine.device().quitRequested()) running = false;
     if (opt.seconds >= 0 && engine.clock().gameTime >= opt.seconds - 1e-9) running = false;
-    // Hold a steady 60 frames a second without a synchronised present; a recorded session
-    // always does, as some drivers claim a synchronised present and do not wait for it,
-    // and its fixed frames would then run ahead of the hand that plays it.
-    if (!vsync || recorder) {
-      const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / tick;
-      if (spent < kFrame) SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000));
-    }
+    // Some drivers claim a synchronised present and return at once: the pacer holds the
+    // frames to 60 a second either way.
+    const double wait = pacer.waitAfterFrame(seconds(SDL_GetPerformanceCounter()));
+    if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
   }
   if (recorder) recorder->flush();
   return code;
