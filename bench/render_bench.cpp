@@ -94,7 +94,7 @@ void BM_SceneChange(benchmark::State& state, const std::string& scene) {
       engine.step(kFrame);
       particles.update(engine, kFrame);
       painter.draw(engine, particles.particles(), 1280, 720);
-      if (state.range(0)) next.update(engine, painter, scene);
+      if (state.range(0)) next.update(engine, painter);
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       if (after < 0 && engine.sceneName() == scene) after = 0;

@@ -19,6 +19,7 @@ const pw::Field* LoadingScene::findField(std::string_view n) const {
 
 void LoadingScene::start() {
   engine().writeLog("loading");
+  engine().announceComingScene(SceneName.empty() ? "Scene1" : SceneName);
   pw::SceneObject* plain = engine().get(Loading);
   pw::SceneObject* ad = engine().get(LoadingAd);
   if (plain) plain->setActive(false);

@@ -433,6 +433,7 @@ void Engine::loadSceneNow(const std::string& name) {
     throw;
   }
   deferStarts_ = false;
+  if (comingScene_ == name) comingScene_.clear();
   runStarts();
   sweep();
 }

@@ -48,6 +48,10 @@ class Engine {
   void loadSceneNow(const std::string& name);
   // Loads at the end of the current frame.
   void loadScene(const std::string& name) { pendingScene_ = name; }
+  // The scene that opens after the one playing now (a loading screen's target), so that a
+  // front end can prepare its pictures; empty once it has opened, or when none is known.
+  void announceComingScene(std::string name) { comingScene_ = std::move(name); }
+  const std::string& comingScene() const { return comingScene_; }
   const std::string& sceneName() const { return sceneName_; }
   int sceneIndex() const;  // position in the scene list, -1 if not listed
   const std::vector<std::string>& sceneList() const { return config_.sceneList; }
@@ -127,6 +131,7 @@ class Engine {
   std::map<std::string, Vec2> materialOffsets_;
   std::string sceneName_;
   std::optional<std::string> pendingScene_;
+  std::string comingScene_;
   std::optional<std::string> fatal_;
   ObjectId pressed_;
   std::uint64_t pressFrame_ = 0;

@@ -65,10 +65,12 @@ TEST(LoadingScreen, AFullBarOpensTheTargetAtOnceAndAnEmptyTargetGoesHome) {
   LoadingScene::SceneName = "Scene4";
   e.loadScene("loading");
   e.step(1.0 / 60);
+  EXPECT_EQ(e.comingScene(), "Scene4") << "the front end may prepare it meanwhile";
   stage.obj("BarFilling").fill->setAmount(1);
   e.step(1.0 / 60);
   e.step(1.0 / 60);
   EXPECT_EQ(e.sceneName(), "Scene4");
+  EXPECT_EQ(e.comingScene(), "") << "nothing more is known to come";
 }
 
 TEST(SceneChain, EveryLeavingButtonWalksTheChainAndTheBicycleTravelsAlone) {

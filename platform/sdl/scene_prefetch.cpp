@@ -6,12 +6,13 @@
 
 namespace pw::sdl {
 
-void NextScenePictures::update(const Engine& engine, Painter& painter, const std::string& next) {
-  if (engine.sceneName() != "loading") {
+void NextScenePictures::update(const Engine& engine, Painter& painter) {
+  const std::string& next = engine.comingScene();
+  if (next.empty()) {
     done_.clear();
     return;
   }
-  if (next.empty() || next == done_) return;
+  if (next == done_) return;
   done_ = next;
   for (const ScenePicture& p : scenePictures(engine, next, painter.view().pixelsPerUnit()))
     painter.prefetch(*p.collection, *p.info, p.pixels);

@@ -11,15 +11,15 @@ namespace pw::sdl {
 
 class Painter;
 
-// While the loading screen shows, the scene it opens next has its pictures rasterised in
-// the background, so that opening it does not stall a frame.
+// While the engine knows which scene comes next, that scene has its pictures rasterised
+// in the background, so that opening it does not stall a frame.
 class NextScenePictures {
  public:
-  // Call after each frame is drawn; `next` is the scene the loading screen opens.
-  void update(const Engine& engine, Painter& painter, const std::string& next);
+  // Call after each frame is drawn.
+  void update(const Engine& engine, Painter& painter);
 
  private:
-  std::string done_;  // the scene whose pictures were asked for on this loading screen
+  std::string done_;  // the coming scene whose pictures were asked for
 };
 
 }  // namespace pw::sdl

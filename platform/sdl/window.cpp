@@ -10,9 +10,7 @@
 #include <optional>
 #include <string_view>
 
-#include "frame/loading_scene.h"
 #include "platform/engine.h"
-#include "platform/frame_pacer.h"
 #include "platform/frame_pacer.h"
 #include "platform/particles.h"
 #include "platform/sdl/audio.h"
@@ -225,7 +223,7 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer.get(), &w, &h);
     painter.draw(engine, particles.particles(), w, h);
-    nextScene.update(engine, painter, LoadingScene::SceneName);
+    nextScene.update(engine, painter);
     SDL_RenderPresent(renderer.get());
     if (reportFirstFrame) {  // for scripts/measure-startup: the wall clock when it showed
       reportFirstFrame = false;
