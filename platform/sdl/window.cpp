@@ -17,6 +17,7 @@
 #include "platform/sdl/input_timeline.h"
 #include "platform/sdl/network_check.h"
 #include "platform/sdl/painter.h"
+#include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/scene_prefetch.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/session_recorder.h"
@@ -41,22 +42,6 @@ struct SdlVideo {
 };
 
 using WindowPtr = std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)>;
-using RendererPtr = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)>;
-
-RendererPtr makeRenderer(SDL_Window* w) {
-  // Without a display (the offscreen driver) a GL renderer only adds a slow start and a
-  // driver that keeps every frame's work when nothing is ever shown.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && std::string_view(driver) == "offscreen") {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // nor behind the window surface
-    return {SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE), SDL_DestroyRenderer};
-  }
-  if (SDL_Renderer* r =
-          SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC))
-    return {r, SDL_DestroyRenderer};
-  return {SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE), SDL_DestroyRenderer};
-}
-
 // The window loop's view of one SDL event: pointer, keys, window changes.
 class EventReader {
  public:
@@ -171,8 +156,9 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   WindowPtr window(SDL_CreateWindow("Pedalworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     kWindowWidth, kWindowHeight, flags),
                    SDL_DestroyWindow);
-  RendererPtr renderer(window ? makeRenderer(window.get())
-                              : RendererPtr(nullptr, SDL_DestroyRenderer));
+  RendererChoice choice;
+  if (window) choice = chooseRenderer(window.get(), "");
+  RendererPtr renderer = std::move(choice.renderer);
   if (!window || !renderer) {
     std::cerr << "pedalworks: cannot open a window: " << SDL_GetError() << '\n';
     return 1;
