@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/numbers.h"
 #include "platform/particles.h"
+#include "platform/played_sounds.h"
 #include "platform/run_options.h"
 #include "platform/scene_data_error.h"
 #include "platform/sound_bank.h"
@@ -41,6 +42,7 @@ void usage() {
   --screenshot FILE --at SECONDS   write a PNG of the window at that game time, then quit
   --record FILE         write the played input as control commands
   --scene NAME          start in another scene than the menu (for development)
+  --export-sounds DIR   write every clip as a WAV file, as the game plays it, then quit
 )";
 }
 
@@ -127,6 +129,7 @@ int main(int argc, char** argv) {
   config.sceneList = pedalworks::sceneList();
   config.seed = std::random_device{}();
   bool offline = false;
+  std::string exportDir;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     auto value = [&]() -> std::string {
@@ -185,6 +188,8 @@ int main(int argc, char** argv) {
       opt.recordFile = value();
     else if (a == "--scene")
       opt.startScene = value();
+    else if (a == "--export-sounds")
+      exportDir = value();
     else if (a == "--help" || a == "-h")
       return usage(), 0;
     else {
@@ -192,6 +197,12 @@ int main(int argc, char** argv) {
       usage();
       return 64;
     }
+  }
+
+  if (!exportDir.empty()) {
+    const std::string err = pw::exportSounds(config.sceneRoot, exportDir);
+    if (!err.empty()) std::cerr << "pedalworks: " << err << '\n';
+    return err.empty() ? 0 : 1;
   }
 
   const pw::BehaviourRegistry registry = pedalworks::gameBehaviours();

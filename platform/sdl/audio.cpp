@@ -13,6 +13,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_log.h"
+#include "platform/played_sounds.h"
 #include "platform/sound_bank.h"
 
 namespace pw::sdl {
@@ -32,7 +33,7 @@ using Rendered = std::map<std::string, std::vector<std::int16_t>>;
 
 Rendered renderAll(const std::vector<Recipe>& recipes) {
   Rendered out;
-  for (const Recipe& r : recipes) out[r.name] = render(r).toStereo().toInt16();
+  for (const Recipe& r : recipes) out[r.name] = mixerSamples(r);
   return out;
 }
 
@@ -244,6 +245,11 @@ int AudioOut::audibleChannels() const {
   for (int ch = 0; ch < kSourceChannels + kOneShotChannels; ++ch)
     if (Mix_Playing(ch) && Mix_FadingChannel(ch) != MIX_FADING_OUT) ++n;
   return n;
+}
+
+const std::vector<std::int16_t>* AudioOut::clipSamples(const std::string& clip) const {
+  auto it = impl_->pcm.find(clip);
+  return it == impl_->pcm.end() ? nullptr : &it->second;
 }
 
 bool AudioOut::playing(ObjectId source) const {

@@ -2,9 +2,11 @@
 // Sound through SDL2_mixer. Every clip is made by the synthesiser from its recipe under
 // scenes/sounds, on a background thread started when the device opens, so start-up does
 // not wait for it; with no audio device the game runs silent after one warning.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/object_id.h"
 
@@ -37,6 +39,8 @@ class AudioOut {
   void finishMaking();
   // Channels playing now and not fading out: what the mixer was last told to sound.
   int audibleChannels() const;
+  // The samples the mixer is handed for a clip, once made (null before, or without a recipe).
+  const std::vector<std::int16_t>* clipSamples(const std::string& clip) const;
 
  private:
   struct Impl;

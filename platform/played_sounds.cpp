@@ -1,0 +1,73 @@
+#include "played_sounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "wav_file.h"
+
+namespace pw {
+
+namespace {
+
+void collectGains(const nlohmann::json& node, std::map<std::string, float>& gains) {
+  if (node.is_object()) {
+    if (auto a = node.find("audio"); a != node.end() && a->is_object()) {
+      const auto clip = a->find("clip");
+      const auto volume = a->find("volume");
+      if (clip != a->end() && clip->is_string()) {
+        const float v = volume != a->end() && volume->is_number() ? volume->get<float>() : 1.0f;
+        auto [it, fresh] = gains.emplace(clip->get<std::string>(), v);
+        if (!fresh) it->second = std::max(it->second, v);
+      }
+    }
+    for (const auto& [key, value] : node.items()) collectGains(value, gains);
+  } else if (node.is_array()) {
+    for (const auto& value : node) collectGains(value, gains);
+  }
+}
+
+}  // namespace
+
+std::vector<std::int16_t> mixerSamples(const Recipe& recipe) {
+  return render(recipe).toStereo().toInt16();
+}
+
+std::map<std::string, float> sourceGains(const std::filesystem::path& sceneRoot) {
+  std::map<std::string, float> gains;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(sceneRoot, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    std::ifstream in(it->path());
+    const auto scene = nlohmann::json::parse(in, nullptr, false);
+    if (!scene.is_discarded()) collectGains(scene, gains);
+  }
+  return gains;
+}
+
+std::vector<std::int16_t> atGain(const std::vector<std::int16_t>& samples, float gain) {
+  std::vector<std::int16_t> out(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    out[i] = static_cast<std::int16_t>(
+        std::clamp(std::lround(float(samples[i]) * gain), -32768L, 32767L));
+  return out;
+}
+
+std::string exportSounds(const std::filesystem::path& sceneRoot, const std::filesystem::path& dir) {
+  const SoundBank bank(sceneRoot / "sounds");
+  if (!bank.errors().empty()) return bank.errors().front();
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) return "cannot make " + dir.string() + ": " + ec.message();
+  const auto gains = sourceGains(sceneRoot);
+  for (const std::string& name : bank.names()) {
+    const auto g = gains.find(name);
+    const auto played = atGain(mixerSamples(*bank.recipe(name)), g == gains.end() ? 1 : g->second);
+    if (std::string err = writeWav(dir / (name + ".wav"), played, 2); !err.empty()) return err;
+  }
+  return "";
+}
+
+}  // namespace pw

@@ -1,0 +1,29 @@
+#pragma once
+// The clips in the form the game plays them: what the mixer is handed for each recipe, and
+// the gain the scene's audio sources give it. Export, loudness checks and playback all take
+// them from here, so what is measured is what is heard.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "sound_bank.h"
+
+namespace pw {
+
+// Stereo, 16-bit, at kSampleRate: what the mixer plays for the clip.
+std::vector<std::int16_t> mixerSamples(const Recipe& recipe);
+
+// The loudest volume any audio source of the scene data plays each clip at (its own clip);
+// clips no source names are played at 1.
+std::map<std::string, float> sourceGains(const std::filesystem::path& sceneRoot);
+
+// The handed samples at a source's volume, as the mixer sums them.
+std::vector<std::int16_t> atGain(const std::vector<std::int16_t>& samples, float gain);
+
+// Every clip of sceneRoot/sounds as a WAV in dir (created if missing), as played. An empty
+// string, or what went wrong.
+std::string exportSounds(const std::filesystem::path& sceneRoot, const std::filesystem::path& dir);
+
+}  // namespace pw
