@@ -8,6 +8,8 @@
 #include <optional>
 #include <sstream>
 
+#include "loudness.h"
+
 namespace pw {
 
 namespace {
@@ -40,6 +42,14 @@ std::optional<double> number(std::string_view s) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
+}
+
+std::optional<ClipKind> kindNamed(std::string_view s) {
+  if (s == "effect") return ClipKind::effect;
+  if (s == "reward") return ClipKind::reward;
+  if (s == "steady") return ClipKind::steady;
+  if (s == "music") return ClipKind::music;
+  return std::nullopt;
 }
 
 std::optional<Wave> waveNamed(std::string_view s) {
@@ -186,7 +196,11 @@ class Parser {
         recipe_.length = num(key, v, 0.001, kMaxSeconds);
       else if (key == "peak")
         recipe_.peakDb = float(num(key, v, -60, 0));
-      else
+      else if (key == "kind") {
+        auto k = kindNamed(v);
+        if (!k) fail("unknown kind \"" + std::string(v) + "\"");
+        recipe_.kind = *k;
+      } else
         fail("unknown clip setting \"" + std::string(word) + "\"");
     }
   }
@@ -464,6 +478,20 @@ void renderEvent(const SoundEvent& e, std::vector<float>& out, int channels, std
 
 }  // namespace
 
+double loudnessTarget(ClipKind kind) {
+  switch (kind) {
+    case ClipKind::reward:
+      return -14;
+    case ClipKind::effect:
+      return -15;
+    case ClipKind::steady:
+      return -21;
+    case ClipKind::music:  // the menu's music source plays it at 0.6 (-4.4 dB) on top
+      return -18;
+  }
+  return -14;
+}
+
 double Recipe::duration() const {
   if (length > 0) return length;
   double end = 0;
@@ -546,9 +574,11 @@ Pcm render(const Recipe& recipe) {
   for (const auto& e : recipe.events)
     renderEvent(e, pcm.samples, pcm.channels, frames, recipe.loop);
 
-  if (const float peak = pcm.peak(); peak > 0) {
-    const float gain = std::pow(10.0f, recipe.peakDb / 20) / peak;
-    for (float& s : pcm.samples) s *= gain;
+  if (const float peak = truePeak(pcm); peak > 0) {
+    const double loud = measureLoudness(pcm, recipe.loop).momentaryMax;
+    const double gain =
+        std::min(fromDb(loudnessTarget(recipe.kind) - loud), fromDb(recipe.peakDb) / peak);
+    for (float& s : pcm.samples) s = float(s * gain);
   }
   if (!recipe.loop) {  // short ramps at both ends, so a clip never starts or stops on a click
     const std::size_t in = std::min<std::size_t>(frames, kSampleRate / 500);

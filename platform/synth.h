@@ -39,13 +39,21 @@ struct SoundEvent {
   double end() const { return at + duration + envelope.release; }
 };
 
+// What a clip is for decides how loud it is made: rewards and effects stand out, sounds that
+// run on under the play sit lower, the music lower still.
+enum class ClipKind { effect, reward, steady, music };
+
+// The loudest 400 ms of a clip of that kind, as the mixer plays it.
+double loudnessTarget(ClipKind kind);
+
 struct Recipe {
   std::string name;
   std::vector<SoundEvent> events;
   double length = 0;  // 0: until the last event has died away
   bool loop = false;  // tails wrap to the start, so the clip repeats without a seam
   bool stereo = false;
-  float peakDb = -3;  // the loudest sample is normalised to this
+  ClipKind kind = ClipKind::effect;
+  float peakDb = -3;  // ceiling for the true peak, dBFS
   double duration() const;
 };
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/loudness.h"
 #include "platform/sound_bank.h"
 
 namespace {
@@ -18,7 +19,7 @@ double dbfs(float peak) {
 
 TEST(Recipe, ReadsEveryCommand) {
   const pw::Recipe r = pw::parseRecipe(R"(# a test clip
-clip length=2 loop stereo peak=-6
+clip length=2 loop stereo peak=-6 kind=music
 set wave=triangle attack=0.01 release=0.2
 tone at=0.1 dur=0.2 freq=A4 vol=0.4     # trailing comment
 sweep dur=0.3 freq=200 to=800 wave=sine vibrato=6 depth=0.05 pan=-1
@@ -34,6 +35,7 @@ end
   EXPECT_TRUE(r.loop);
   EXPECT_TRUE(r.stereo);
   EXPECT_FLOAT_EQ(r.peakDb, -6);
+  EXPECT_EQ(r.kind, pw::ClipKind::music);
   ASSERT_EQ(r.events.size(), 3u + 4 + 3);
 
   const pw::SoundEvent& tone = r.events[0];
@@ -86,6 +88,7 @@ TEST(Recipe, ErrorsNameTheFileAndLine) {
       {"tone : C4\n", "bad.txt:1: only notes takes a list"},
       {"tone\n  : C4\n", "bad.txt:2: a list after ':' belongs to a notes line"},
       {"clip loud\n", "bad.txt:1: unknown clip setting \"loud\""},
+      {"clip kind=noisy\n", "bad.txt:1: unknown kind \"noisy\""},
       {"tone at=59.9 dur=1\n", "bad.txt: the clip would last longer than 60 s"},
       {"repeat times=1000 every=1\ntone\nend\n", "bad.txt:3: a note starts after 60 s"},
   };
@@ -118,13 +121,18 @@ TEST(Recipe, FrequenciesFromNumbersAndNoteNames) {
   }
 }
 
-TEST(Synth, RendersTheClipLengthAtItsPeak) {
+TEST(Synth, RendersTheClipLengthAtItsKindsLoudness) {
   const pw::Recipe r =
       pw::parseRecipe("tone at=0.1 dur=0.3 freq=A4 vol=0.3 release=0.1\n", "a.txt");
   const pw::Pcm pcm = pw::render(r);
   EXPECT_EQ(pcm.channels, 1);
   EXPECT_EQ(pcm.frames(), std::size_t(pw::kSampleRate / 2));
-  EXPECT_NEAR(dbfs(pcm.peak()), -3, 0.01);
+  EXPECT_NEAR(pw::measureLoudness(pcm).momentaryMax, pw::loudnessTarget(pw::ClipKind::effect),
+              0.01);
+  // A steady tone made loud meets its ceiling first.
+  const pw::Pcm held =
+      pw::render(pw::parseRecipe("clip kind=reward peak=-20\ntone dur=1\n", "b.txt"));
+  EXPECT_NEAR(dbfs(pw::truePeak(held)), -20, 0.01);
   // Silence before the note, and ramps to zero at both ends.
   EXPECT_EQ(pcm.samples[pw::kSampleRate / 20], 0.0f);
   EXPECT_NEAR(pcm.samples.front(), 0, 1e-6);
@@ -150,7 +158,7 @@ TEST(Synth, LoopingClipWrapsItsTailsToTheStart) {
   for (std::size_t i = 0; i < pw::kSampleRate / 20; ++i) start = std::max(start, pcm.samples[i]);
   for (std::size_t i = 0; i < pw::kSampleRate / 2; ++i)
     middle = std::max(middle, pcm.samples[i + pw::kSampleRate / 5]);
-  EXPECT_GT(start, 0.5f);  // the note rings on past the end, at the start
+  EXPECT_GT(start, 0.5f * pcm.peak());  // the note rings on past the end, at the start
   EXPECT_EQ(middle, 0.0f);
 }
 
