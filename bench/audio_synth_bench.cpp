@@ -2,6 +2,8 @@
 // making every clip in the form the mixer takes (done on a background thread at open).
 #include <benchmark/benchmark.h>
 
+#include "platform/mixer.h"
+#include "platform/played_sounds.h"
 #include "platform/sound_bank.h"
 #include "platform/synth.h"
 
@@ -30,3 +32,29 @@ void BM_SynthMusic(benchmark::State& state) {
 BENCHMARK(BM_SynthMusic)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// One device buffer of the mixer's sum with the limiter, at a busy moment: the music, a
+// steady loop and two one-shots.
+void BM_MixBuffer(benchmark::State& state) {
+  const pw::SoundBank bank(kSounds);
+  const auto music = pw::mixerSamples(*bank.recipe("music")),
+             hiss = pw::mixerSamples(*bank.recipe("hiss"));
+  const auto fanfare = pw::mixerSamples(*bank.recipe("fanfare")),
+             fix = pw::mixerSamples(*bank.recipe("fix1"));
+  pw::Mixer mixer;
+  std::vector<std::int16_t> out(2 * 1024);
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (mixer.soundingVoices() < 4) {
+      mixer = pw::Mixer();
+      mixer.play(music, true, 0.6f);
+      mixer.play(hiss, true, 1);
+      mixer.play(fanfare, false, 1);
+      mixer.play(fix, false, 1);
+    }
+    state.ResumeTiming();
+    mixer.mix(out.data(), 1024);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_MixBuffer)->Unit(benchmark::kMicrosecond);

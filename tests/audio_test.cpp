@@ -1,10 +1,9 @@
-// Playback through SDL2_mixer on SDL's dummy audio driver: what plays where, and for how
+// Playback through the game's mixer on SDL's dummy audio driver: what plays where, and for how
 // long, without a sound card.
 #ifdef PW_HAVE_SDL
 #include "platform/sdl/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -71,7 +70,7 @@ TEST_F(Playback, SourcesPlayStopAndEndOnTheirOwnChannels) {
   music.stopAudio();
   hear();
   EXPECT_FALSE(audio.playing(music.id()));
-  EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 0; })) << "the click never ended";
+  EXPECT_TRUE(within([&] { return audio.audibleChannels() == 0; })) << "the click never ended";
 }
 
 TEST_F(Playback, OneShotsOverlapWhatTheSourcePlays) {
@@ -82,7 +81,7 @@ TEST_F(Playback, OneShotsOverlapWhatTheSourcePlays) {
   music.playAudioOnce("fix2");
   hear();
   EXPECT_EQ(audio.audibleChannels(), 3);
-  EXPECT_TRUE(within([&] { return Mix_Playing(-1) == 1; })) << "the one-shots never ended";
+  EXPECT_TRUE(within([&] { return audio.audibleChannels() == 1; })) << "the one-shots never ended";
   EXPECT_TRUE(audio.playing(music.id()));
 }
 
@@ -114,7 +113,7 @@ TEST_F(Playback, UnknownClipIsSilent) {
   click.playAudioOnce("nor-this");
   hear();
   EXPECT_TRUE(within([&] { return !audio.playing(click.id()); }));
-  EXPECT_EQ(Mix_Playing(-1), 0);
+  EXPECT_EQ(audio.audibleChannels(), 0);
   EXPECT_EQ(audio.clipLength("no-such-clip"), 0);
 }
 

@@ -1,7 +1,6 @@
 #include "platform/sdl/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -13,6 +12,7 @@
 
 #include "platform/engine.h"
 #include "platform/game_log.h"
+#include "platform/mixer.h"
 #include "platform/played_sounds.h"
 #include "platform/sound_bank.h"
 
@@ -20,13 +20,9 @@ namespace pw::sdl {
 
 namespace {
 
-// Channels 0..kSourceChannels-1 belong to audio sources, one each while it plays; the
-// rest form the group one-shots are mixed on.
-constexpr int kSourceChannels = 24;
-constexpr int kOneShotChannels = 24;
-constexpr int kOneShotGroup = 1;
-constexpr int kLoopFadeInMs = 20;  // a loop may start mid-wave: ramp it in
-constexpr int kStopFadeMs = 40;    // and out, so stopping never clicks
+// One voice per audio source while it plays; one-shots beyond this many give way, oldest first.
+constexpr int kSourceVoices = 24;
+constexpr int kOneShotVoices = 24;
 constexpr std::size_t kMaxWaiting = 256;
 
 using Rendered = std::map<std::string, std::vector<std::int16_t>>;
@@ -37,18 +33,8 @@ Rendered renderAll(const std::vector<Recipe>& recipes) {
   return out;
 }
 
-int mixVolume(float volume) {
-  return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
-
-// Stops a channel with a short fade. A loop still in its fade-in is halted instead: the
-// mixer holds its volume at 0 until its own thread first runs, and a fade-out from 0 is
-// ignored, so the loop would play on for ever.
-void stopChannel(int ch) {
-  if (Mix_FadingChannel(ch) == MIX_FADING_IN || Mix_Volume(ch, -1) == 0)
-    Mix_HaltChannel(ch);
-  else
-    Mix_FadeOutChannel(ch, kStopFadeMs);
+float clampVolume(float volume) {
+  return std::clamp(volume, 0.0f, 1.0f);
 }
 
 struct Request {
@@ -59,117 +45,125 @@ struct Request {
   float volume = 1;
 };
 
-struct Channel {
+struct SourceVoice {
   ObjectId owner;
+  VoiceId voice = 0;
   bool looping = false;
 };
+
+void feed(void* mixer, Uint8* stream, int bytes) {
+  static_cast<Mixer*>(mixer)->mix(reinterpret_cast<std::int16_t*>(stream),
+                                  static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t)));
+}
 
 }  // namespace
 
 struct AudioOut::Impl {
   SoundBank bank;
-  bool open = false;
+  SDL_AudioDeviceID device = 0;
+  Mixer mixer;  // touched by the device's thread: only with the device locked
   std::future<Rendered> rendering;
-  Rendered pcm;  // the chunks point into these buffers
-  std::map<std::string, Mix_Chunk*> chunks;
+  Rendered pcm;                  // the mixer's voices point into these buffers
   std::vector<Request> waiting;  // asked for while the clips were still being made
-  Channel channels[kSourceChannels];
+  SourceVoice sources[kSourceVoices];
+  VoiceId oneShots[kOneShotVoices] = {};
+  int nextOneShot = 0;
 
   ~Impl() { close(); }
 
+  // The mixer, for as long as the device is held still.
+  struct Locked {
+    SDL_AudioDeviceID device;
+    Mixer& mixer;
+    explicit Locked(Impl& m) : device(m.device), mixer(m.mixer) { SDL_LockAudioDevice(device); }
+    ~Locked() { SDL_UnlockAudioDevice(device); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+    Mixer* operator->() { return &mixer; }
+  };
+
   void close() {
     if (rendering.valid()) rendering.wait();
-    if (!open) return;
-    Mix_HaltChannel(-1);
-    for (auto& [name, chunk] : chunks) Mix_FreeChunk(chunk);
-    chunks.clear();
-    Mix_CloseAudio();
+    if (!device) return;
+    SDL_CloseAudioDevice(device);  // the mixer's thread has stopped before the clips go
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    open = false;
+    device = 0;
+    mixer = Mixer();
+    std::fill(std::begin(sources), std::end(sources), SourceVoice{});
+    std::fill(std::begin(oneShots), std::end(oneShots), VoiceId{0});
   }
 
   bool clipsReady() {
     if (!rendering.valid()) return true;
     if (rendering.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     pcm = rendering.get();
-    for (auto& [name, samples] : pcm) {
-      if (samples.empty()) continue;  // a recipe that failed stays silent
-      const auto bytes = static_cast<Uint32>(samples.size() * sizeof(std::int16_t));
-      if (Mix_Chunk* c = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples.data()), bytes))
-        chunks[name] = c;
-    }
     return true;
   }
 
-  Mix_Chunk* chunk(const std::string& clip) const {
-    if (!bank.recipe(clip)) return nullptr;  // warns once for an unknown clip
-    auto it = chunks.find(clip);
-    return it == chunks.end() ? nullptr : it->second;
+  const std::vector<std::int16_t>* clip(const std::string& name) const {
+    if (!bank.recipe(name)) return nullptr;  // warns once for an unknown clip
+    auto it = pcm.find(name);
+    return it == pcm.end() || it->second.empty() ? nullptr : &it->second;  // a failed recipe
   }
 
-  int channelOf(ObjectId source) const {
-    for (int ch = 0; ch < kSourceChannels; ++ch)
-      if (channels[ch].owner == source) return ch;
+  int slotOf(ObjectId source) const {
+    for (int i = 0; i < kSourceVoices; ++i)
+      if (sources[i].owner == source) return i;
     return -1;
   }
 
-  int freeChannel() const {
-    for (int ch = 0; ch < kSourceChannels; ++ch)
-      if (!channels[ch].owner || !Mix_Playing(ch)) return ch;
-    for (int ch = 0; ch < kSourceChannels; ++ch)  // all busy: a short clip gives way
-      if (!channels[ch].looping) return ch;
+  int freeSlot(Locked& mix) const {
+    for (int i = 0; i < kSourceVoices; ++i)
+      if (!sources[i].owner || !mix->sounding(sources[i].voice)) return i;
+    for (int i = 0; i < kSourceVoices; ++i)  // all busy: a short clip gives way
+      if (!sources[i].looping) return i;
     return -1;
   }
 
-  void apply(const Request& r) {
+  void apply(const Request& r, Locked& mix) {
     switch (r.kind) {
       case Request::Kind::stop:
-        if (int ch = channelOf(r.source); ch >= 0) {
-          stopChannel(ch);
-          channels[ch].looping = false;
+        if (int i = slotOf(r.source); i >= 0) {
+          mix->stop(sources[i].voice);
+          sources[i].voice = 0;
+          sources[i].looping = false;
         }
         return;
       case Request::Kind::play: {
-        Mix_Chunk* c = chunk(r.clip);
-        int ch = channelOf(r.source);
-        if (ch < 0) ch = freeChannel();
-        if (ch < 0) return warnOnce("every sound channel is taken; a sound was left out");
-        Mix_HaltChannel(ch);
-        channels[ch] = {r.source, r.loop};
-        if (!c) return;
-        Mix_Volume(ch, mixVolume(r.volume));
-        if (r.loop)
-          Mix_FadeInChannel(ch, c, -1, kLoopFadeInMs);
+        int i = slotOf(r.source);
+        if (i < 0) i = freeSlot(mix);
+        if (i < 0) return warnOnce("every sound channel is taken; a sound was left out");
+        const VoiceId old = sources[i].voice;
+        sources[i] = {r.source, 0, r.loop};
+        if (const auto* c = clip(r.clip))
+          sources[i].voice = mix->play(*c, r.loop, clampVolume(r.volume), old);
         else
-          Mix_PlayChannel(ch, c, 0);
+          mix->stop(old);
         return;
       }
       case Request::Kind::once: {
-        Mix_Chunk* c = chunk(r.clip);
+        const auto* c = clip(r.clip);
         if (!c) return;
-        int ch = Mix_GroupAvailable(kOneShotGroup);
-        if (ch < 0) ch = Mix_GroupOldest(kOneShotGroup);
-        if (ch < 0) return;
-        Mix_HaltChannel(ch);
-        Mix_Volume(ch, mixVolume(r.volume));
-        Mix_PlayChannel(ch, c, 0);
+        VoiceId& slot = oneShots[nextOneShot];
+        nextOneShot = (nextOneShot + 1) % kOneShotVoices;
+        mix->stop(slot);  // the oldest, if it still plays
+        slot = mix->play(*c, false, clampVolume(r.volume));
         return;
       }
     }
   }
 
-  // Sources whose object is gone lose their channel; a loop they left stops.
-  void releaseGone(Engine& engine) {
-    for (int ch = 0; ch < kSourceChannels; ++ch) {
-      Channel& c = channels[ch];
-      if (!c.owner) continue;
-      SceneObject* o = engine.get(c.owner);
+  // Sources whose object is gone lose their voice; a loop they left stops.
+  void releaseGone(Engine& engine, Locked& mix) {
+    for (SourceVoice& s : sources) {
+      if (!s.owner) continue;
+      SceneObject* o = engine.get(s.owner);
       if (o && !o->pendingDestroy() && o->audio) {
-        Mix_Volume(ch, mixVolume(o->audio->volume));  // a volume change takes effect at once
+        mix->setGain(s.voice, clampVolume(o->audio->volume));  // a volume change, ramped
         continue;
       }
-      if (c.looping) stopChannel(ch);
-      c = {};
+      if (s.looping) mix->stop(s.voice);
+      s = {};
     }
   }
 };
@@ -185,26 +179,31 @@ bool AudioOut::open(const std::filesystem::path& soundRoot) {
     warnOnce(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
     return false;
   }
-  // No format changes allowed: SDL converts if the hardware differs, so the clips can be
-  // handed over as they are.
-  if (Mix_OpenAudioDevice(kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
-    warnOnce(std::string("no sound device (") + Mix_GetError() + "); the game runs silent");
+  // No format changes allowed: SDL converts if the hardware differs, so the mixer's sum can
+  // be handed over as it is.
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = feed;
+  want.userdata = &m.mixer;
+  m.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (!m.device) {
+    warnOnce(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  m.open = true;
-  Mix_AllocateChannels(kSourceChannels + kOneShotChannels);
-  Mix_ReserveChannels(kSourceChannels);
-  Mix_GroupChannels(kSourceChannels, kSourceChannels + kOneShotChannels - 1, kOneShotGroup);
   std::vector<Recipe> recipes;
   for (const std::string& name : m.bank.names()) recipes.push_back(*m.bank.recipe(name));
   m.rendering = std::async(std::launch::async, renderAll, std::move(recipes));
+  SDL_PauseAudioDevice(m.device, 0);
   return true;
 }
 
 void AudioOut::sync(Engine& engine) {
   Impl& m = *impl_;
-  if (!m.open) return;
+  if (!m.device) return;
   std::vector<Request> asked;
   for (ObjectId id : engine.world().order()) {
     SceneObject* o = engine.get(id);
@@ -223,10 +222,11 @@ void AudioOut::sync(Engine& engine) {
       if (m.waiting.size() < kMaxWaiting) m.waiting.push_back(std::move(r));
     return;
   }
-  for (const Request& r : m.waiting) m.apply(r);
+  Impl::Locked mix(m);
+  for (const Request& r : m.waiting) m.apply(r, mix);
   m.waiting.clear();
-  for (const Request& r : asked) m.apply(r);
-  m.releaseGone(engine);
+  for (const Request& r : asked) m.apply(r, mix);
+  m.releaseGone(engine, mix);
 }
 
 double AudioOut::clipLength(const std::string& clip) const {
@@ -236,15 +236,14 @@ double AudioOut::clipLength(const std::string& clip) const {
 void AudioOut::finishMaking() {
   Impl& m = *impl_;
   if (m.rendering.valid()) m.rendering.wait();
-  if (m.open) m.clipsReady();
+  if (m.device) m.clipsReady();
 }
 
 int AudioOut::audibleChannels() const {
-  if (!impl_->open) return 0;
-  int n = 0;
-  for (int ch = 0; ch < kSourceChannels + kOneShotChannels; ++ch)
-    if (Mix_Playing(ch) && Mix_FadingChannel(ch) != MIX_FADING_OUT) ++n;
-  return n;
+  Impl& m = *impl_;
+  if (!m.device) return 0;
+  Impl::Locked mix(m);
+  return mix->soundingVoices();
 }
 
 const std::vector<std::int16_t>* AudioOut::clipSamples(const std::string& clip) const {
@@ -253,13 +252,15 @@ const std::vector<std::int16_t>* AudioOut::clipSamples(const std::string& clip) 
 }
 
 bool AudioOut::playing(ObjectId source) const {
-  const Impl& m = *impl_;
-  if (!m.open) return false;
+  Impl& m = *impl_;
+  if (!m.device) return false;
   for (auto r = m.waiting.rbegin(); r != m.waiting.rend(); ++r)
     if (r->source == source && r->kind != Request::Kind::once)
       return r->kind == Request::Kind::play;
-  const int ch = m.channelOf(source);
-  return ch >= 0 && Mix_Playing(ch) && Mix_FadingChannel(ch) != MIX_FADING_OUT;
+  const int i = m.slotOf(source);
+  if (i < 0) return false;
+  Impl::Locked mix(m);
+  return mix->sounding(m.sources[i].voice);
 }
 
 }  // namespace pw::sdl

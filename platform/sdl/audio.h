@@ -1,7 +1,8 @@
 #pragma once
-// Sound through SDL2_mixer. Every clip is made by the synthesiser from its recipe under
-// scenes/sounds, on a background thread started when the device opens, so start-up does
-// not wait for it; with no audio device the game runs silent after one warning.
+// Sound on SDL's audio device, mixed by the game's own mixer (platform/mixer.h). Every clip is
+// made by the synthesiser from its recipe under scenes/sounds, on a background thread started
+// when the device opens, so start-up does not wait for it; with no audio device the game runs
+// silent after one warning.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -37,7 +38,7 @@ class AudioOut {
   bool playing(ObjectId source) const;
   // Blocks until every clip has been made; later plays start on the call itself.
   void finishMaking();
-  // Channels playing now and not fading out: what the mixer was last told to sound.
+  // Voices playing now and not fading out: what the mixer was last told to sound.
   int audibleChannels() const;
   // The samples the mixer is handed for a clip, once made (null before, or without a recipe).
   const std::vector<std::int16_t>* clipSamples(const std::string& clip) const;

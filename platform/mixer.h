@@ -1,0 +1,66 @@
+#pragma once
+// The game's own mixer: playing clips summed sample by sample, every start, stop, restart and
+// volume change a ramp rather than a step, and a limiter on the sum so that sounds playing at
+// once stay under the ceiling. It knows no sound device: the front end hands it the device's
+// buffers, tests their own.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace pw {
+
+// 0 is no voice.
+using VoiceId = std::uint32_t;
+
+class Mixer {
+ public:
+  static constexpr int kVoices = 64;
+  static constexpr int kLoopFadeInFrames = 882;    // 20 ms: a loop may start mid-wave
+  static constexpr int kLoopFadeOutFrames = 1764;  // 40 ms
+  static constexpr int kStopFrames = 220;          // 5 ms for a one-shot stopped or restarted
+  static constexpr int kGainFrames = 441;          // 10 ms to a new volume
+  static constexpr int kLookaheadFrames = 64;      // the limiter sees peaks this much ahead
+  static constexpr float kCeiling = 0.8414f;       // -1.5 dBFS: the true peak stays under -1
+
+  Mixer();
+
+  // Plays a clip (interleaved stereo 16-bit, kept alive by the caller until the voice ends)
+  // from its start at the gain; 0 when every voice is taken. A voice it replaces fades out
+  // first and the clip starts when it is silent.
+  VoiceId play(const std::vector<std::int16_t>& clip, bool loop, float gain, VoiceId replacing = 0);
+  // Fades out, then ends.
+  void stop(VoiceId voice);
+  void setGain(VoiceId voice, float gain);
+  // Playing and not fading out.
+  bool sounding(VoiceId voice) const;
+  int soundingVoices() const;
+
+  // The next frames of the sum, interleaved stereo.
+  void mix(float* out, std::size_t frames);
+  void mix(std::int16_t* out, std::size_t frames);
+
+ private:
+  struct Voice {
+    const std::vector<std::int16_t>* clip = nullptr;  // null: the voice is free
+    VoiceId id = 0;
+    std::size_t pos = 0;  // frame
+    long wait = 0;        // frames before it starts
+    bool loop = false, ending = false;
+    float level = 0, target = 0, step = 0;  // the ramped gain
+  };
+  void rampTo(Voice& v, float target, int frames);
+  Voice* find(VoiceId id);
+  const Voice* find(VoiceId id) const;
+  void limit(float* frames, std::size_t count);
+
+  std::array<Voice, kVoices> voices_;
+  VoiceId next_ = 1;
+  // The limiter: what it holds back, and each frame's gain that would keep it under the ceiling.
+  std::array<float, 2 * kLookaheadFrames> delay_{};
+  std::array<float, kLookaheadFrames> need_{};
+  std::size_t head_ = 0;
+  float gain_ = 1;
+  std::vector<float> scratch_;
+};
+
+}  // namespace pw

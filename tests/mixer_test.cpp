@@ -1,0 +1,134 @@
+// The mixer on the game's own clips, buffer by buffer as a device would ask for them: what
+// it plays is the clip, restarts and stops never click, and overlaps stay under the ceiling.
+#include "platform/mixer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/loudness.h"
+#include "platform/played_sounds.h"
+
+namespace {
+
+const std::filesystem::path kScenes = std::filesystem::path(PW_SOURCE_DIR) / "scenes";
+constexpr std::size_t kBuffer = 1024;
+
+struct Clips {
+  pw::SoundBank bank{kScenes / "sounds"};
+  std::map<std::string, float> gains = pw::sourceGains(kScenes);
+  std::map<std::string, std::vector<std::int16_t>> samples;
+  const std::vector<std::int16_t>& operator[](const std::string& name) {
+    auto& s = samples[name];
+    if (s.empty()) s = pw::mixerSamples(*bank.recipe(name));
+    return s;
+  }
+  float gain(const std::string& name) const {
+    auto g = gains.find(name);
+    return g == gains.end() ? 1 : g->second;
+  }
+};
+
+Clips& clips() {
+  static Clips c;  // rendered once for the whole file
+  return c;
+}
+
+// What the mixer puts out over the next frames, in device-sized buffers.
+std::vector<float> run(pw::Mixer& mixer, std::size_t frames, std::vector<float> so_far = {}) {
+  std::vector<float> buffer(2 * kBuffer);
+  for (std::size_t done = 0; done < frames; done += kBuffer) {
+    const std::size_t n = std::min(kBuffer, frames - done);
+    mixer.mix(buffer.data(), n);
+    so_far.insert(so_far.end(), buffer.begin(), buffer.begin() + std::ptrdiff_t(2 * n));
+  }
+  return so_far;
+}
+
+// The largest change from one frame to the next, on either speaker; a loop wraps round.
+float largestStep(const std::vector<float>& s, bool wrap) {
+  float step = 0;
+  for (std::size_t i = 2; i < s.size(); ++i) step = std::max(step, std::abs(s[i] - s[i - 2]));
+  if (wrap && s.size() >= 4)
+    for (int c = 0; c < 2; ++c)
+      step = std::max(step, std::abs(s[std::size_t(c)] - s[s.size() - 2 + std::size_t(c)]));
+  return step;
+}
+
+std::vector<float> asFloat(const std::vector<std::int16_t>& clip, float gain) {
+  std::vector<float> out;
+  for (std::int16_t s : clip) out.push_back(float(s) / 32768 * gain);
+  return out;
+}
+
+TEST(Mixer, PlaysAClipAsItIsAfterTheLookahead) {
+  pw::Mixer mixer;
+  const auto& clip = clips()["fix4"];
+  mixer.play(clip, false, 0.5f);
+  const std::vector<float> out = run(mixer, clip.size() / 2 + pw::Mixer::kLookaheadFrames + 100);
+  const std::vector<float> want = asFloat(clip, 0.5f);
+  for (std::size_t i = 0; i < want.size(); ++i)
+    ASSERT_FLOAT_EQ(out[i + 2 * pw::Mixer::kLookaheadFrames], want[i]) << "sample " << i;
+  EXPECT_EQ(mixer.soundingVoices(), 0) << "the one-shot did not end";
+}
+
+TEST(Mixer, RestartsStopsAndVolumeChangesNeverJump) {
+  struct Case {
+    const char* clip;
+    bool loop;
+  };
+  for (const Case c :
+       {Case{"fix6", false}, Case{"music", true}, Case{"hiss", true}, Case{"drill", false}}) {
+    SCOPED_TRACE(c.clip);
+    const auto& clip = clips()[c.clip];
+    const float gain = clips().gain(c.clip);
+    const float own = largestStep(asFloat(clip, gain), c.loop);
+    pw::Mixer mixer;
+    pw::VoiceId voice = mixer.play(clip, c.loop, gain);
+    // Mid-clip, mid-buffer: the first play, a restart, a softer volume, then a stop.
+    std::vector<float> out = run(mixer, 9000 + 317);
+    voice = mixer.play(clip, c.loop, gain, voice);
+    EXPECT_TRUE(mixer.sounding(voice));
+    out = run(mixer, 12000, out);
+    mixer.setGain(voice, gain * 0.3f);
+    out = run(mixer, 3000, out);
+    mixer.stop(voice);
+    EXPECT_FALSE(mixer.sounding(voice));
+    out = run(mixer, pw::Mixer::kLoopFadeOutFrames + pw::Mixer::kLookaheadFrames + 10, out);
+    EXPECT_LE(largestStep(out, false), own * 1.01f);
+    EXPECT_EQ(out.back(), 0.0f) << "still sounding after its fade";
+    EXPECT_EQ(mixer.soundingVoices(), 0);
+  }
+}
+
+// The loudest things the game can play at once, each at its source's volume and all starting
+// together: the music with the two loudest one-shots, and a station's end (the fanfare, the
+// press on "next" and its slide) over the music.
+TEST(Mixer, OverlapsStayUnderTheCeiling) {
+  std::vector<std::pair<float, std::string>> oneShots;
+  for (const std::string& name : clips().bank.names())
+    if (!clips().bank.recipe(name)->loop)
+      oneShots.push_back(
+          {pw::truePeak(pw::Pcm{2, asFloat(clips()[name], clips().gain(name))}), name});
+  std::sort(oneShots.rbegin(), oneShots.rend());
+  const std::vector<std::vector<std::string>> overlaps = {
+      {"music", oneShots[0].second, oneShots[1].second},
+      {"music", "fanfare", "click", "whoosh"},
+      {"hiss", "music", oneShots[0].second, oneShots[2].second},
+  };
+  for (const auto& names : overlaps) {
+    pw::Mixer mixer;
+    float sumOfPeaks = 0;
+    for (const std::string& n : names) {
+      mixer.play(clips()[n], clips().bank.recipe(n)->loop, clips().gain(n));
+      sumOfPeaks += pw::truePeak(pw::Pcm{2, asFloat(clips()[n], clips().gain(n))});
+    }
+    const pw::Pcm out{2, run(mixer, 3 * pw::kSampleRate)};
+    SCOPED_TRACE(names[1] + " + " + names[2]);
+    EXPECT_LE(pw::toDb(pw::truePeak(out)), -1.0);
+    EXPECT_GT(pw::toDb(sumOfPeaks), -1.0) << "no longer an overlap that needs the limiter";
+  }
+}
+
+}  // namespace
