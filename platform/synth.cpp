@@ -379,7 +379,10 @@ class EnvelopeSteps {
 
 // One oscillator, advanced a sample at a time.
 struct Voice {
-  double phase = 0, lowpass = 0, filterA = 1, filterGain = 0.5;
+  double phase = 0;
+  // Noise goes through a two-pole low-pass (a state-variable filter, steady while its cutoff
+  // glides): 12 dB less for every octave above the cutoff.
+  double low = 0, band = 0, filterA1 = 1, filterA2 = 0, filterA3 = 0, filterGain = 0.5;
   unsigned filterAge = 0;
   std::uint32_t noise = 1;
 
@@ -404,12 +407,21 @@ struct Voice {
       noise ^= noise << 5;
       const double white = double(noise >> 8) * (2.0 / 16777216.0) - 1;
       if (filterAge++ % 32 == 0) {  // a gliding cutoff changes slowly
-        const double w = kTwoPi * freq * kInvRate;
-        filterA = w / (1 + w);  // the one-pole low-pass coefficient, near 1 - e^-w
-        filterGain = std::sqrt((2 - filterA) / filterA) * 0.5;  // about as loud at any cutoff
+        const double cutoff = std::min(freq, 0.45 * kSampleRate);
+        const double g = std::tan(kTwoPi / 2 * cutoff * kInvRate),
+                     k = std::sqrt(2.0);  // Butterworth
+        filterA1 = 1 / (1 + g * (g + k));
+        filterA2 = g * filterA1;
+        filterA3 = g * filterA2;
+        // White noise through it keeps about 1.11 * cutoff of its band: as loud at any cutoff.
+        filterGain = 0.5 / std::sqrt(2.2214 * cutoff * kInvRate);
       }
-      lowpass += filterA * (white - lowpass);
-      v = lowpass * filterGain;
+      const double v3 = white - low;
+      const double v1 = filterA1 * band + filterA2 * v3;
+      const double v2 = low + filterA2 * band + filterA3 * v3;
+      band = 2 * v1 - band;
+      low = 2 * v2 - low;
+      v = v2 * filterGain;
     }
     phase += dt;
     if (phase >= 1) phase -= 1;

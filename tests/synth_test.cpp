@@ -222,4 +222,32 @@ TEST(SoundBank, UnknownAndBrokenClipsAreSilent) {
   EXPECT_DOUBLE_EQ(lengths("nothing"), 0);
 }
 
+// Noise power around one frequency, averaged over windowed blocks (Goertzel).
+double powerAt(const pw::Pcm& pcm, double hz) {
+  constexpr std::size_t kBlock = 2048;
+  const double w = 2 * 3.141592653589793 * hz / pw::kSampleRate;
+  double sum = 0;
+  int blocks = 0;
+  for (std::size_t at = 0; at + kBlock <= pcm.samples.size(); at += kBlock, ++blocks) {
+    double s1 = 0, s2 = 0;
+    for (std::size_t i = 0; i < kBlock; ++i) {
+      const double hann = 0.5 - 0.5 * std::cos(2 * 3.141592653589793 * double(i) / kBlock);
+      const double s = pcm.samples[at + i] * hann + 2 * std::cos(w) * s1 - s2;
+      s2 = s1;
+      s1 = s;
+    }
+    sum += s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
+  }
+  return sum / blocks;
+}
+
+TEST(Synth, NoiseFallsTwelveDecibelsAnOctaveAboveItsCutoff) {
+  const pw::Pcm pcm =
+      pw::render(pw::parseRecipe("noise dur=4 cutoff=1000 attack=0 sustain=1\n", "n.txt"));
+  const double octave = 10 * std::log10(powerAt(pcm, 3000) / powerAt(pcm, 6000));
+  EXPECT_GT(octave, 10.5);
+  EXPECT_LT(octave, 14);
+  EXPECT_NEAR(10 * std::log10(powerAt(pcm, 200) / powerAt(pcm, 400)), 0, 1.5);  // flat below it
+}
+
 }  // namespace
