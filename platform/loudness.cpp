@@ -46,19 +46,26 @@ double lufs(double meanSquare) {
                         : kSilenceLufs;
 }
 
-// K-weighted energy of every 100 ms, both speakers summed. Loops are filtered twice round so
-// the filters have settled on the clip's own tail when the measured pass starts.
+// K-weighted energy of every 100 ms, both speakers summed. A loop's filters first run over its
+// last half second, so they have settled on the clip's own tail when the measured pass starts.
 std::vector<double> hopEnergies(const Pcm& pcm, bool loop) {
   const std::size_t frames = pcm.frames();
   std::vector<double> hops((frames + kHop - 1) / kHop, 0.0);
   const double speakers = pcm.channels == 1 ? 2 : 1;
-  for (int c = 0; c < pcm.channels; ++c) {
+  const std::size_t ch = static_cast<std::size_t>(pcm.channels);
+  for (std::size_t c = 0; c < ch; ++c) {
     Biquad shelf = headShelf(), cut = rumbleCut();
-    for (int pass = loop ? 0 : 1; pass < 2; ++pass)
-      for (std::size_t i = 0; i < frames; ++i) {
-        const double y = cut(shelf(pcm.samples[i * pcm.channels + c]));
-        if (pass == 1) hops[i / kHop] += speakers * y * y;
+    if (loop)
+      for (std::size_t i = frames - std::min<std::size_t>(frames, kSampleRate / 2); i < frames; ++i)
+        cut(shelf(pcm.samples[i * ch + c]));
+    for (std::size_t hop = 0, i = 0; hop < hops.size(); ++hop) {
+      double sum = 0;
+      for (const std::size_t end = std::min(frames, i + kHop); i < end; ++i) {
+        const double y = cut(shelf(pcm.samples[i * ch + c]));
+        sum += y * y;
       }
+      hops[hop] += speakers * sum;
+    }
   }
   return hops;
 }

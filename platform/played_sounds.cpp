@@ -31,7 +31,8 @@ void collectGains(const nlohmann::json& node, std::map<std::string, float>& gain
 }  // namespace
 
 std::vector<std::int16_t> mixerSamples(const Recipe& recipe) {
-  return render(recipe).toStereo().toInt16();
+  const Pcm pcm = render(recipe);
+  return pcm.channels == 2 ? pcm.toInt16() : pcm.toStereo().toInt16();  // no copy of the music
 }
 
 std::map<std::string, float> sourceGains(const std::filesystem::path& sceneRoot) {

@@ -195,8 +195,16 @@ TEST(SoundBank, HoldsEveryClipTheGameNames) {
     }
   }
   EXPECT_TRUE(bank.recipe("music")->loop);
-  EXPECT_GE(bank.length("music"), 8);
-  EXPECT_LE(bank.length("music"), 16);
+  EXPECT_GE(bank.length("music"), 60) << "the music comes round again within a minute";
+  // Its four 15 s passes differ from one another.
+  const pw::Pcm music = pw::render(*bank.recipe("music"));
+  const std::size_t pass = 15 * pw::kSampleRate * 2;
+  for (std::size_t k = 1; k < 4; ++k) {
+    float apart = 0;
+    for (std::size_t i = 0; i < pass; ++i)
+      apart = std::max(apart, std::abs(music.samples[i] - music.samples[k * pass + i]));
+    EXPECT_GT(apart, 0.1f * music.peak()) << "pass " << k + 1 << " repeats the first";
+  }
 }
 
 TEST(SoundBank, UnknownAndBrokenClipsAreSilent) {
