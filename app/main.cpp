@@ -12,10 +12,10 @@
 #include "platform/engine.h"
 #include "platform/numbers.h"
 #include "platform/particles.h"
-#include "platform/played_sounds.h"
 #include "platform/run_options.h"
 #include "platform/scene_data_error.h"
 #include "platform/sound_bank.h"
+#include "platform/sound_export.h"
 #ifdef PW_HAVE_SDL
 #include "platform/sdl/network_check.h"
 #include "platform/sdl/window.h"

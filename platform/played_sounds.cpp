@@ -5,8 +5,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "wav_file.h"
-
 namespace pw {
 
 namespace {
@@ -56,19 +54,24 @@ std::vector<std::int16_t> atGain(const std::vector<std::int16_t>& samples, float
   return out;
 }
 
-std::string exportSounds(const std::filesystem::path& sceneRoot, const std::filesystem::path& dir) {
-  const SoundBank bank(sceneRoot / "sounds");
-  if (!bank.errors().empty()) return bank.errors().front();
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (ec) return "cannot make " + dir.string() + ": " + ec.message();
+Pcm asPcm(const std::vector<std::int16_t>& stereo) {
+  Pcm pcm;
+  pcm.channels = 2;
+  pcm.samples.reserve(stereo.size());
+  for (std::int16_t s : stereo) pcm.samples.push_back(float(s) / 32768);
+  return pcm;
+}
+
+std::map<std::string, PlayedClip> playedClips(const SoundBank& bank,
+                                              const std::filesystem::path& sceneRoot) {
   const auto gains = sourceGains(sceneRoot);
+  std::map<std::string, PlayedClip> out;
   for (const std::string& name : bank.names()) {
+    const Recipe& r = *bank.recipe(name);
     const auto g = gains.find(name);
-    const auto played = atGain(mixerSamples(*bank.recipe(name)), g == gains.end() ? 1 : g->second);
-    if (std::string err = writeWav(dir / (name + ".wav"), played, 2); !err.empty()) return err;
+    out[name] = {mixerSamples(r), g == gains.end() ? 1 : g->second, r.loop};
   }
-  return "";
+  return out;
 }
 
 }  // namespace pw

@@ -22,8 +22,18 @@ std::map<std::string, float> sourceGains(const std::filesystem::path& sceneRoot)
 // The handed samples at a source's volume, as the mixer sums them.
 std::vector<std::int16_t> atGain(const std::vector<std::int16_t>& samples, float gain);
 
-// Every clip of sceneRoot/sounds as a WAV in dir (created if missing), as played. An empty
-// string, or what went wrong.
-std::string exportSounds(const std::filesystem::path& sceneRoot, const std::filesystem::path& dir);
+// Stereo 16-bit samples as the synthesiser's -1..1.
+Pcm asPcm(const std::vector<std::int16_t>& stereo);
+
+struct PlayedClip {
+  std::vector<std::int16_t> samples;  // what the mixer is handed
+  float gain = 1;                     // the volume its source plays it at
+  bool loop = false;
+  std::vector<std::int16_t> heard() const { return atGain(samples, gain); }
+};
+
+// Every clip of the bank, made, with its source's volume from the scene data in sceneRoot.
+std::map<std::string, PlayedClip> playedClips(const SoundBank& bank,
+                                              const std::filesystem::path& sceneRoot);
 
 }  // namespace pw

@@ -58,17 +58,10 @@ struct Played {
 };
 
 Played measurePlayed() {
-  const pw::SoundBank bank(kScenes / "sounds");
-  const auto gains = pw::sourceGains(kScenes);
   Played out;
-  for (const std::string& name : bank.names()) {
-    const pw::Recipe& r = *bank.recipe(name);
-    const auto g = gains.find(name);
-    pw::Pcm pcm;
-    pcm.channels = 2;
-    for (std::int16_t s : pw::atGain(pw::mixerSamples(r), g == gains.end() ? 1 : g->second))
-      pcm.samples.push_back(float(s) / 32767);
-    out.loudness[name] = pw::measureLoudness(pcm, r.loop);
+  for (const auto& [name, clip] : pw::playedClips(pw::SoundBank(kScenes / "sounds"), kScenes)) {
+    const pw::Pcm pcm = pw::asPcm(clip.heard());
+    out.loudness[name] = pw::measureLoudness(pcm, clip.loop);
     out.peak[name] = pw::truePeak(pcm);
   }
   return out;

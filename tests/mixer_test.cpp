@@ -9,6 +9,7 @@
 
 #include "platform/loudness.h"
 #include "platform/played_sounds.h"
+#include "platform/sound_overlaps.h"
 
 namespace {
 
@@ -17,21 +18,15 @@ constexpr std::size_t kBuffer = 1024;
 
 struct Clips {
   pw::SoundBank bank{kScenes / "sounds"};
-  std::map<std::string, float> gains = pw::sourceGains(kScenes);
-  std::map<std::string, std::vector<std::int16_t>> samples;
-  const std::vector<std::int16_t>& operator[](const std::string& name) {
-    auto& s = samples[name];
-    if (s.empty()) s = pw::mixerSamples(*bank.recipe(name));
-    return s;
+  std::map<std::string, pw::PlayedClip> played = pw::playedClips(bank, kScenes);
+  const std::vector<std::int16_t>& operator[](const std::string& name) const {
+    return played.at(name).samples;
   }
-  float gain(const std::string& name) const {
-    auto g = gains.find(name);
-    return g == gains.end() ? 1 : g->second;
-  }
+  float gain(const std::string& name) const { return played.at(name).gain; }
 };
 
-Clips& clips() {
-  static Clips c;  // rendered once for the whole file
+const Clips& clips() {
+  static const Clips c;  // made once for the whole file
   return c;
 }
 
@@ -102,32 +97,16 @@ TEST(Mixer, RestartsStopsAndVolumeChangesNeverJump) {
   }
 }
 
-// The loudest things the game can play at once, each at its source's volume and all starting
-// together: the music with the two loudest one-shots, and a station's end (the fanfare, the
-// press on "next" and its slide) over the music.
-TEST(Mixer, OverlapsStayUnderTheCeiling) {
-  std::vector<std::pair<float, std::string>> oneShots;
-  for (const std::string& name : clips().bank.names())
-    if (!clips().bank.recipe(name)->loop)
-      oneShots.push_back(
-          {pw::truePeak(pw::Pcm{2, asFloat(clips()[name], clips().gain(name))}), name});
-  std::sort(oneShots.rbegin(), oneShots.rend());
-  const std::vector<std::vector<std::string>> overlaps = {
-      {"music", oneShots[0].second, oneShots[1].second},
-      {"music", "fanfare", "click", "whoosh"},
-      {"hiss", "music", oneShots[0].second, oneShots[2].second},
-  };
-  for (const auto& names : overlaps) {
-    pw::Mixer mixer;
+TEST(Mixer, TheLoudestOverlapsStayUnderTheCeiling) {
+  const auto overlaps = pw::loudestOverlaps(clips().played);
+  ASSERT_EQ(overlaps.size(), 3u);
+  for (const pw::Overlap& o : overlaps) {
+    SCOPED_TRACE(o.name);
     float sumOfPeaks = 0;
-    for (const std::string& n : names) {
-      mixer.play(clips()[n], clips().bank.recipe(n)->loop, clips().gain(n));
-      sumOfPeaks += pw::truePeak(pw::Pcm{2, asFloat(clips()[n], clips().gain(n))});
-    }
-    const pw::Pcm out{2, run(mixer, 3 * pw::kSampleRate)};
-    SCOPED_TRACE(names[1] + " + " + names[2]);
-    EXPECT_LE(pw::toDb(pw::truePeak(out)), -1.0);
+    for (const std::string& n : o.clips)
+      sumOfPeaks += pw::truePeak(pw::asPcm(clips().played.at(n).heard()));
     EXPECT_GT(pw::toDb(sumOfPeaks), -1.0) << "no longer an overlap that needs the limiter";
+    EXPECT_LE(pw::toDb(pw::truePeak(pw::asPcm(pw::mixTogether(o, clips().played)))), -1.0);
   }
 }
 

@@ -1,5 +1,7 @@
 // The exported WAV files are the clips the mixer is handed, at the volume their sources play.
 #ifdef PW_HAVE_SDL
+#include "platform/sound_export.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include "fixture.h"
 #include "platform/played_sounds.h"
 #include "platform/sdl/audio.h"
+#include "platform/sound_overlaps.h"
 #include "platform/wav_file.h"
 
 namespace {
@@ -39,6 +42,10 @@ TEST(SoundExport, WritesWhatTheMixerIsHandedAtTheSourceVolume) {
     ASSERT_NE(handed, nullptr);
     const auto g = gains.find(name);
     EXPECT_EQ(wav.samples, pw::atGain(*handed, g == gains.end() ? 1 : g->second));
+  }
+  for (const pw::Overlap& o : pw::loudestOverlaps(pw::playedClips(bank, kScenes))) {
+    pw::WavData wav;
+    EXPECT_TRUE(pw::readWav(dir / "out" / "overlaps" / (o.name + ".wav"), wav)) << o.name;
   }
   std::filesystem::remove_all(dir);
 }
