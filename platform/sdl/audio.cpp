@@ -28,6 +28,7 @@ constexpr std::size_t kMaxWaiting = 256;
 using Rendered = std::map<std::string, std::vector<std::int16_t>>;
 
 Rendered renderAll(const std::vector<Recipe>& recipes) {
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);  // the first frames come first
   Rendered out;
   for (const Recipe& r : recipes) out[r.name] = mixerSamples(r);
   return out;
