@@ -93,6 +93,8 @@ struct Pcm {
   std::vector<std::int16_t> toInt16() const;
 };
 
+// The clip at its kind's loudness (loudnessTarget), unless that would take its true peak past
+// the recipe's ceiling.
 Pcm render(const Recipe& recipe);
 
 }  // namespace pw

@@ -28,7 +28,7 @@ class AudioOut {
   // no device. Clip lengths are known either way.
   bool open(const std::filesystem::path& soundRoot);
   // Call after Engine::step: takes what the scene's audio sources asked for in that step
-  // (plays, stops, one-shots) and clears their requests. Each source plays on a channel of its own
+  // (plays, stops, one-shots) and clears their requests. Each source plays on a voice of its own
   // for as long as its object lives, so a kept object's music runs on across scene changes; when
   // the object goes, its loop stops.
   void sync(Engine& engine);
