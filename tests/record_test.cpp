@@ -5,8 +5,11 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <sstream>
 
+#include "platform/behaviour.h"
+#include "platform/engine.h"
 #include "platform/particles.h"
 #include "platform/sdl/window.h"
 #include "station_play.h"
@@ -22,14 +25,12 @@ int windowY(float y) {
 }
 
 struct Gesture {
-  Uint32 ms;
+  std::uint64_t frame;
   Uint32 type;
   float x, y;
 };
 
-// Pushed from SDL's timer thread while the window plays, as a child's hand would.
-Uint32 pushGesture(Uint32, void* param) {
-  const auto& g = *static_cast<const Gesture*>(param);
+void push(const Gesture& g) {
   SDL_Event e{};
   e.type = g.type;
   if (g.type == SDL_MOUSEMOTION) {
@@ -41,8 +42,19 @@ Uint32 pushGesture(Uint32, void* param) {
     e.button.x = windowX(g.x), e.button.y = windowY(g.y);
   }
   SDL_PushEvent(&e);
-  return 0;
 }
+
+// A child's hand, as events in the window's queue at given frames: the window reads them
+// at the start of the next frame, however fast or slow the machine runs it.
+class Hand final : public pw::Behaviour {
+  PW_BEHAVIOUR(Hand)
+ public:
+  std::span<const Gesture> gestures;
+  void update() override {
+    for (const Gesture& g : gestures)
+      if (g.frame == engine().clock().frame) push(g);
+  }
+};
 
 std::string slurp(const std::filesystem::path& p) {
   std::ifstream in(p);
@@ -54,7 +66,7 @@ std::string slurp(const std::filesystem::path& p) {
 TEST(RecordReplay, AWindowSessionWithADragReplaysToTheSameState) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER), 0) << SDL_GetError();
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
   const auto dir = pwtest::freshDir("pw-record");
   const auto recording = dir / "session.txt";
   std::string finalContainer, finalLog;
@@ -65,11 +77,11 @@ TEST(RecordReplay, AWindowSessionWithADragReplaysToTheSameState) {
     e.log().setKeep(true);
     // The container slides in for a second, then it can be carried to the cooker.
     static const Gesture kGestures[] = {
-        {1500, SDL_MOUSEBUTTONDOWN, -3.33f, -1.99f}, {1600, SDL_MOUSEMOTION, -2.0f, -1.0f},
-        {1700, SDL_MOUSEMOTION, 0.0f, 0.0f},         {1800, SDL_MOUSEMOTION, 1.0f, 0.5f},
-        {1900, SDL_MOUSEBUTTONUP, 1.0f, 0.5f},
+        {90, SDL_MOUSEBUTTONDOWN, -3.33f, -1.99f}, {96, SDL_MOUSEMOTION, -2.0f, -1.0f},
+        {102, SDL_MOUSEMOTION, 0.0f, 0.0f},        {108, SDL_MOUSEMOTION, 1.0f, 0.5f},
+        {114, SDL_MOUSEBUTTONUP, 1.0f, 0.5f},
     };
-    for (const Gesture& g : kGestures) SDL_AddTimer(g.ms, pushGesture, const_cast<Gesture*>(&g));
+    e.create("hand").addBehaviour<Hand>()->gestures = kGestures;
     pw::RunOptions opt;
     opt.recordFile = recording.string();
     opt.seconds = 3;
@@ -82,7 +94,7 @@ TEST(RecordReplay, AWindowSessionWithADragReplaysToTheSameState) {
                          .dump();
     for (const auto& line : e.log().take()) finalLog += line.text + "\n";
   }
-  SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_TIMER);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
 
   const std::string session = slurp(recording);
   EXPECT_NE(session.find("\npress "), std::string::npos) << session;
