@@ -1,6 +1,6 @@
 # Debian packages the build needs; sourced by play and test.
 PW_PACKAGES="build-essential cmake ninja-build pkg-config nlohmann-json3-dev libgtest-dev \
-libgmock-dev libbenchmark-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
+libgmock-dev libbenchmark-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev \
 fonts-comic-neue fonts-dejavu-core"
 # clang for the fuzz targets and the clang sanitizer build (fuzz/run, .ci/run); clang 16
 # because clang 14 lacks std::source_location with Debian 12's libstdc++.
