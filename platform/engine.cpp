@@ -176,6 +176,7 @@ bool Engine::under(const SceneObject& o, Vec2 p) const {
 }
 
 SceneObject* Engine::pick(Vec2 p) const {
+  if (!picture().contains(p)) return nullptr;
   SceneObject* best = nullptr;
   float bestZ = 0;
   int bestOrder = 0;
@@ -201,13 +202,21 @@ SceneObject* Engine::pick(Vec2 p) const {
 
 bool Engine::pointerOver(ObjectId id) const {
   const SceneObject* o = world_.get(id);
-  return o && o->activeInHierarchy() && under(*o, input_.pointer);
+  return o && o->activeInHierarchy() && picture().contains(input_.pointer) &&
+         under(*o, input_.pointer);
 }
 
 SceneObject* Engine::mainCamera() const {
   for (ObjectId id : world_.order())
     if (SceneObject* o = world_.get(id); o && o->camera && o->activeInHierarchy()) return o;
   return nullptr;
+}
+
+WorldRect Engine::picture() const {
+  const SceneObject* cam = mainCamera();
+  if (!cam) return pictureFrame({}, 2 * Camera{}.halfHeight);
+  const Vec3 p = cam->worldPosition();
+  return pictureFrame({p.x, p.y}, 2 * cam->camera->halfHeight);
 }
 
 void Engine::deliverPointer() {

@@ -15,6 +15,7 @@
 #include "device.h"
 #include "game_log.h"
 #include "input.h"
+#include "picture_frame.h"
 #include "prefs.h"
 #include "random.h"
 #include "sprite_catalog.h"
@@ -66,11 +67,14 @@ class Engine {
   SceneObject* get(ObjectId id) const { return world_.get(id); }
   SceneObject& create(std::string name) { return world_.create(std::move(name)); }
 
-  // The object whose collider is nearest to the camera under a world point.
+  // The object whose collider is nearest to the camera under a world point; none outside
+  // the picture, where objects wait unseen.
   SceneObject* pick(Vec2 point) const;
   bool under(const SceneObject& o, Vec2 point) const;
   bool pointerOver(ObjectId o) const;
   SceneObject* mainCamera() const;
+  // The main camera's picture in world units (the origin's without a camera).
+  WorldRect picture() const;
 
   void writeLog(std::string text) { log_.write(clock_.gameTime, std::move(text)); }
   Vec2& materialOffset(const std::string& material) { return materialOffsets_[material]; }

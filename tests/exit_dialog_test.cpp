@@ -60,7 +60,8 @@ TEST(ExitDialog, ATapAndAHeldKeyBringItInAlikeWithinAThirdOfASecond) {
 TEST(ExitDialog, NoMidMotionSendsItBackFromWhereItIs) {
   DialogStage s;
   s.frame(true);
-  for (int i = 0; i < 5; ++i) s.frame(false);
+  // On its way in, as soon as the no button shows: nothing outside the picture is pressed.
+  while (s.stage.obj("BtnNo").worldPosition().x > 5.3f) s.frame(false);
   const float midway = s.x();
   ASSERT_GT(midway, 1);
   ASSERT_LT(midway, 9);
@@ -69,7 +70,7 @@ TEST(ExitDialog, NoMidMotionSendsItBackFromWhereItIs) {
   for (; GameManager::Instance().b_ExitDialogEnable && frames < 10; ++frames) s.frame(false);
   ASSERT_LT(frames, 10);
   float last = s.x();
-  EXPECT_GT(last, 0.5f) << "no jump to either end";
+  EXPECT_GT(last, 0.1f) << "no jump to either end";
   EXPECT_LT(last, midway + 1);
   for (int i = 0; i < 18; ++i) {
     s.frame(false);

@@ -5,14 +5,9 @@
 #include <cmath>
 
 #include "platform/math.h"
+#include "platform/picture_frame.h"
 
 namespace pw::sdl {
-
-struct WorldRect {
-  float left = 0, bottom = 0, right = 0, top = 0;
-  float width() const { return right - left; }
-  float height() const { return top - bottom; }
-};
 
 class View {
  public:
