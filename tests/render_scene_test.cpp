@@ -13,6 +13,7 @@
 #include "platform/scene_data_error.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/view.h"
 
 namespace {
 
@@ -181,8 +182,8 @@ TEST(RenderScreenshot, HeadlessShotShowsEveryObjectWhereItBelongs) {
       {"inside the hiding mask", 3.25f, -1.5f, 255, 255, 255},
       {"turned about its pivot: inside", -0.3f, -0.8f, 255, 0, 0},
       {"turned about its pivot: outside", 0.3f, -1.4f, 255, 255, 255},
-      {"the backdrop fills the margins", -5.3f, 2.9f, 255, 255, 255},
-      {"the backdrop fills the margins", 5.3f, -2.9f, 255, 255, 255},
+      {"the backdrop fills the picture", -5.3f, 2.9f, 255, 255, 255},
+      {"the backdrop fills the picture", 5.3f, -2.9f, 255, 255, 255},
   };
   for (const Spot& s : spots) {
     const SDL_Color c = p.at(sx(s.x), sy(s.y));
@@ -236,6 +237,57 @@ TEST(RenderScreenshot, ObjectsFarBeyondTheScreenDrawWithoutOverflow) {
   }
   const auto dir = pwtest::freshDir("pw-far");
   EXPECT_EQ(pw::sdl::Screenshotter().write(e, {}, (dir / "far.png").string()), "");
+  std::filesystem::remove_all(dir);
+}
+
+// On a screen of another shape the picture shows whole or cut to the screen, the backdrop
+// goes on veiled into the margins, and whatever waits beyond the picture stays hidden.
+TEST(RenderScreenshot, OnEveryShapeWhatWaitsBeyondThePictureStaysHidden) {
+  pwtest::Stage stage(kTestScenes);
+  pw::Engine& e = stage.start("Test");
+  auto place = [&](const char* name, const char* sprite, pw::Vec2 at) {
+    pw::SceneObject& o = e.create(name);
+    o.sprite = pw::Sprite{};
+    o.sprite->collection = "test";
+    o.sprite->sortingOrder = 8;
+    o.setSpriteName(sprite);
+    o.localPosition = {at.x, at.y, 0};
+  };
+  place("waitsRight", "red", {5.9f, 0});  // wholly beyond the 16:9 picture's 5.33
+  place("waitsAbove", "blue", {0, 3.6f});
+  place("straddles", "green", {5.3f, -1});
+  struct Spot {
+    const char* what;
+    pw::Vec2 at;
+    bool inPicture;
+    int r, g, b;
+  };
+  const SDL_Color veil{95, 98, 119, 255};  // the white backdrop under the margin's veil
+  const Spot spots[] = {
+      {"a scene object", {-3, 1.5f}, true, 0, 255, 0},
+      {"the part inside the picture", {5.05f, -1}, true, 0, 255, 0},
+      {"the part beyond the picture", {5.6f, -1}, false, veil.r, veil.g, veil.b},
+      {"waiting to the right", {5.9f, 0}, false, veil.r, veil.g, veil.b},
+      {"waiting above", {0, 3.6f}, false, veil.r, veil.g, veil.b},
+  };
+  const auto dir = pwtest::freshDir("pw-shapes");
+  for (auto [w, h] : {std::pair{1024, 768}, {1280, 720}, {2560, 1080}, {720, 1280}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const auto png = dir / "shape.png";
+    ASSERT_EQ(pw::sdl::Screenshotter(w, h).write(e, {}, png.string()), "");
+    Pixels p(png.string());
+    ASSERT_NE(p.surface, nullptr);
+    ASSERT_EQ(p.surface->w, w);
+    const pw::sdl::View view(w, h);
+    for (const Spot& s : spots) {
+      const pw::Vec2 px = view.toScreen(s.at);
+      if (px.x < 0 || px.y < 0 || px.x >= w || px.y >= h) continue;  // beyond this screen
+      EXPECT_EQ(view.picture().contains(s.at), s.inPicture) << s.what;
+      const SDL_Color c = p.at(static_cast<int>(px.x), static_cast<int>(px.y));
+      EXPECT_TRUE(near(c, s.r, s.g, s.b))
+          << s.what << ": " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    }
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -36,6 +36,13 @@ TEST(RenderView, TheReferenceViewFitsWholeAndCentredIntoEveryShape) {
     const auto vis = v.visible();
     EXPECT_NEAR(vis.width() * v.pixelsPerUnit(), s.w, 1e-2);
     EXPECT_NEAR(vis.height() * v.pixelsPerUnit(), s.h, 1e-2);
+    // The picture: 16:9 and 6 high where the screen has room, cut to the screen elsewhere,
+    // always holding the reference view.
+    const auto pic = v.picture();
+    EXPECT_NEAR(pic.height(), 6, 1e-4);
+    EXPECT_NEAR(pic.width(), std::min(6 * 16 / 9.0f, vis.width()), 1e-4);
+    EXPECT_NEAR(pic.left, -pic.right, 1e-4);
+    EXPECT_LE(pic.left, -5.12f + 1e-4);
   }
 }
 

@@ -15,8 +15,10 @@
 namespace pw::sdl {
 namespace {
 
-// Only shows beyond the art of very odd window shapes.
+// The quiet border around the picture on screens of another shape: where the backdrop
+// ends, and as a veil over the backdrop's part in the margin.
 constexpr SDL_Color kMargin{40, 44, 72, 255};
+constexpr Uint8 kVeilAlpha = 190;
 
 Uint8 byte(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -30,10 +32,10 @@ float distance(Vec2 a, Vec2 b) {
 }
 
 // A backdrop is an unturned picture that covers the whole reference view; it is stretched
-// about the view's centre until it covers whatever the window shows beyond that view.
-std::array<Vec2, 4> coverMargins(std::array<Vec2, 4> q, const Transform2D& t, const View& view) {
+// about the view's centre until it covers the picture the window shows beyond that view.
+std::array<Vec2, 4> coverPicture(std::array<Vec2, 4> q, const Transform2D& t, const View& view) {
   if (t.b != 0 || t.c != 0) return q;
-  const WorldRect b = bounds(q), ref = view.reference(), vis = view.visible();
+  const WorldRect b = bounds(q), ref = view.reference(), vis = view.picture();
   constexpr float eps = 0.01f;
   if (b.left > ref.left + eps || b.right < ref.right - eps || b.bottom > ref.bottom + eps ||
       b.top < ref.top - eps)
@@ -52,8 +54,9 @@ std::array<Vec2, 4> coverMargins(std::array<Vec2, 4> q, const Transform2D& t, co
   return q;
 }
 
+// Outside the picture nothing is seen: what waits there is not even rasterised.
 bool offScreen(const std::array<Vec2, 4>& q, const View& view) {
-  const WorldRect b = bounds(q), v = view.visible();
+  const WorldRect b = bounds(q), v = view.picture();
   return b.right < v.left || b.left > v.right || b.top < v.bottom || b.bottom > v.top;
 }
 
@@ -88,6 +91,15 @@ PixelRect toPixels(const View& view, const WorldRect& r) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// The picture's pixels: its edges fall on whole pixels wherever the fit allows.
+PixelRect picturePixels(const View& view) {
+  const WorldRect r = view.picture();
+  const Vec2 a = view.toScreen({r.left, r.top}), b = view.toScreen({r.right, r.bottom});
+  const int x0 = roundPixels(a.x), y0 = roundPixels(a.y);
+  const int x1 = roundPixels(b.x), y1 = roundPixels(b.y);
+  return intersect({x0, y0, x1 - x0, y1 - y0}, {0, 0, view.pixelWidth(), view.pixelHeight()});
+}
+
 }  // namespace
 
 View viewFor(const Engine& engine, int w, int h) {
@@ -102,6 +114,9 @@ Painter::Painter(SDL_Renderer* renderer, SvgRasteriser& rasteriser)
 
 void Painter::draw(const Engine& engine, const std::vector<Particle>& particles, int w, int h) {
   view_ = viewFor(engine, w, h);
+  picture_ = picturePixels(view_);
+  const PixelRect screen{0, 0, view_.pixelWidth(), view_.pixelHeight()};
+  margins_ = picture_ != screen;
   ++frame_;
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -112,13 +127,27 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
     const Pick& p = picks_.back();
     if (p.info) sprites_.request(*p.collection, *p.info, p.w, p.h, true);
   }
+  const bool backdrop = !list.items.empty() && isBackdrop(list.items.front(), picks_.front());
   // Clearing costs a pass over the whole window: not under an opaque backdrop.
-  if (list.items.empty() || !coversWindow(engine, list.items.front(), picks_.front())) {
+  if (!backdrop || !coversWindow(engine, list.items.front(), picks_.front())) {
     SDL_SetRenderDrawColor(renderer_, kMargin.r, kMargin.g, kMargin.b, kMargin.a);
     SDL_RenderClear(renderer_);
   }
-  for (std::size_t i = 0; i < list.items.size(); ++i)
+  // The scene's backdrop goes on into the margins, veiled there; everything else is cut
+  // to the picture, so nothing that waits beyond it shows on a wider or taller screen.
+  std::size_t first = 0;
+  if (backdrop) drawItem(engine, list, list.items[first++], picks_.front());
+  if (margins_) {
+    SDL_SetRenderDrawColor(renderer_, kMargin.r, kMargin.g, kMargin.b, kVeilAlpha);
+    for (const PixelRect& m : subtract(screen, picture_)) {
+      const SDL_Rect r{m.x, m.y, m.w, m.h};
+      SDL_RenderFillRect(renderer_, &r);
+    }
+  }
+  clipToPicture();
+  for (std::size_t i = first; i < list.items.size(); ++i)
     drawItem(engine, list, list.items[i], picks_[i]);
+  SDL_RenderSetClipRect(renderer_, nullptr);
   turned_.endFrame();
   sprites_.endFrame();
   if (frame_ % 600 == 0)  // forget objects that are gone
@@ -130,18 +159,31 @@ void Painter::prefetch(const SpriteCollection& c, const SpriteInfo& info, Vec2 p
   if (w > 0 && h > 0 && w <= 4096 && h <= 4096) sprites_.request(c, info, w, h, false);
 }
 
-bool Painter::coversWindow(const Engine& engine, const DrawItem& item, const Pick& p) {
-  if (item.kind != DrawItem::Kind::sprite || !p.info || item.object->sprite->tint.a < 1 ||
-      !item.object->sprite->maskGroup.empty())
+bool Painter::isBackdrop(const DrawItem& item, const Pick& p) const {
+  if (item.kind != DrawItem::Kind::sprite || !p.info || !item.object->sprite->maskGroup.empty())
     return false;
   const Transform2D t = item.object->worldTransform();
-  if (t.b != 0 || t.c != 0 ||
+  if (t.b != 0 || t.c != 0) return false;
+  const WorldRect b = bounds(coverPicture(spriteQuad(t, *p.info), t, view_)), v = view_.picture();
+  constexpr float eps = 0.01f;
+  return b.left <= v.left + eps && b.right >= v.right - eps && b.bottom <= v.bottom + eps &&
+         b.top >= v.top - eps;
+}
+
+bool Painter::coversWindow(const Engine& engine, const DrawItem& item, const Pick& p) {
+  if (item.object->sprite->tint.a < 1 ||
       engine.sprites().collection(item.object->sprite->collection) != p.collection)
     return false;
-  const WorldRect b = bounds(coverMargins(spriteQuad(t, *p.info), t, view_)), v = view_.visible();
+  const Transform2D t = item.object->worldTransform();
+  const WorldRect b = bounds(coverPicture(spriteQuad(t, *p.info), t, view_)), v = view_.visible();
   if (b.left > v.left || b.right < v.right || b.bottom > v.bottom || b.top < v.top) return false;
   const Picture pic = picture(p);
   return pic.texture && pic.opaque;
+}
+
+void Painter::clipToPicture() {
+  const SDL_Rect clip{picture_.x, picture_.y, picture_.w, picture_.h};
+  SDL_RenderSetClipRect(renderer_, margins_ ? &clip : nullptr);
 }
 
 Painter::Pick Painter::sized(const SceneObject* o, const SpriteCollection* c,
@@ -184,7 +226,7 @@ bool pictureArea(const Engine& engine, const DrawItem& item, const View& view,
       info = c ? c->byName(o.sprite->name) : nullptr;
       if (!info) return false;
       const Transform2D t = o.worldTransform();
-      return span(coverMargins(spriteQuad(t, *info), t, view));
+      return span(coverPicture(spriteQuad(t, *info), t, view));
     }
     case DrawItem::Kind::material: {
       info = materialTexture(engine, *item.object, c);
@@ -263,13 +305,12 @@ void Painter::drawItem(const Engine& engine, const DrawList& list, const DrawIte
     for (const MaskArea& m : list.masks)
       if (m.group == *group) (m.reveal ? reveal : hide).push_back(toPixels(view_, m.rect));
   if (reveal.empty() && hide.empty()) return paint();
-  const PixelRect screen{0, 0, view_.pixelWidth(), view_.pixelHeight()};
-  for (const PixelRect& r : visibleRegion(screen, reveal, hide)) {
+  for (const PixelRect& r : visibleRegion(picture_, reveal, hide)) {
     const SDL_Rect clip{r.x, r.y, r.w, r.h};
     SDL_RenderSetClipRect(renderer_, &clip);
     paint();
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  clipToPicture();
 }
 
 // Pictures that are only moved, scaled, turned or mirrored go through SDL's copy, which
@@ -329,7 +370,7 @@ void Painter::drawSprite(const Engine& engine, const SceneObject& o, const Pick&
     warnOnce("unknown sprite \"" + s.name + "\" in collection \"" + s.collection + "\"");
     return drawQuad(placeholder(), rectQuad(t, {1, 1}), white(s.tint.a));
   }
-  const auto q = coverMargins(spriteQuad(t, *info), t, view_);
+  const auto q = coverPicture(spriteQuad(t, *info), t, view_);
   if (offScreen(q, view_) || !p.info) return;  // waiting off-screen: not even rasterised
   const Picture pic = picture(p);
   drawQuad(pic.texture ? pic : placeholder(), q, s.tint);

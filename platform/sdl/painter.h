@@ -1,12 +1,14 @@
 #pragma once
 // Draws one frame of the engine's scene onto an SDL renderer of any output size: the
-// reference view fitted and centred, backdrops stretched to cover the margins, then every
-// sprite, material, fill bar, text and particle in draw order, masked where asked.
+// reference view fitted and centred, the backdrop going on veiled into the margins, then
+// every sprite, material, fill bar, text and particle in draw order, masked where asked and
+// cut to the camera's picture.
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/particles.h"
+#include "platform/sdl/clip_region.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
@@ -48,8 +50,11 @@ class Painter {
   Pick sized(const SceneObject* o, const SpriteCollection* c, const SpriteInfo* info,
              float pixelsWide, float pixelsHigh);
   Picture picture(const Pick& p);
-  // Whether the item is an opaque picture over the whole window, so nothing shows beneath.
+  // Whether the item is the scene's backdrop: an unturned picture over the whole picture.
+  bool isBackdrop(const DrawItem& item, const Pick& p) const;
+  // Whether a backdrop is opaque and covers the whole window, so nothing shows beneath.
   bool coversWindow(const Engine& engine, const DrawItem& item, const Pick& p);
+  void clipToPicture();
   void drawItem(const Engine& engine, const DrawList& list, const DrawItem& item, const Pick& p);
   void drawSprite(const Engine& engine, const SceneObject& o, const Pick& p);
   void drawMaterial(const Engine& engine, const SceneObject& o, const Pick& p);
@@ -72,6 +77,8 @@ class Painter {
   TextTextures texts_;
   TurnedCopies turned_;
   View view_;
+  PixelRect picture_;     // the camera's picture on screen
+  bool margins_ = false;  // the picture leaves margins: drawing is cut to it
   std::unordered_map<ObjectId, Seen> seen_;
   std::vector<Pick> picks_;  // kept between frames to spare the allocation
   std::uint64_t frame_ = 0;

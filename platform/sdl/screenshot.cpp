@@ -8,6 +8,7 @@
 namespace pw::sdl {
 
 struct Screenshotter::Impl {
+  int width = 0, height = 0;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
   SvgRasteriser rasteriser;
@@ -19,20 +20,23 @@ struct Screenshotter::Impl {
   }
 };
 
-Screenshotter::Screenshotter() : impl_(std::make_unique<Impl>()) {}
+Screenshotter::Screenshotter(int width, int height) : impl_(std::make_unique<Impl>()) {
+  impl_->width = width;
+  impl_->height = height;
+}
 Screenshotter::~Screenshotter() = default;
 
 std::string Screenshotter::write(const Engine& engine, const std::vector<Particle>& particles,
                                  const std::string& file) {
   Impl& m = *impl_;
   if (!m.renderer) {
-    m.surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    m.surface = SDL_CreateRGBSurfaceWithFormat(0, m.width, m.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!m.surface) return std::string("cannot make a picture: ") + SDL_GetError();
     m.renderer = SDL_CreateSoftwareRenderer(m.surface);
     if (!m.renderer) return std::string("cannot draw a picture: ") + SDL_GetError();
     m.painter = std::make_unique<Painter>(m.renderer, m.rasteriser);
   }
-  m.painter->draw(engine, particles, kWidth, kHeight);
+  m.painter->draw(engine, particles, m.width, m.height);
   SDL_RenderPresent(m.renderer);
   if (IMG_SavePNG(m.surface, file.c_str()) != 0)
     return "cannot write " + file + ": " + IMG_GetError();

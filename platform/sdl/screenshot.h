@@ -1,6 +1,6 @@
 #pragma once
 // Screenshots without a window: the frame is drawn by SDL's software renderer into a
-// 1280 x 720 picture, the size the game's window opens at, and written as a PNG.
+// picture of the window's size, 1280 x 720 unless asked otherwise, and written as a PNG.
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +16,7 @@ namespace pw::sdl {
 class Screenshotter {
  public:
   static constexpr int kWidth = 1280, kHeight = 720;
-  Screenshotter();
+  explicit Screenshotter(int width = kWidth, int height = kHeight);
   ~Screenshotter();
   // Returns an error text, empty on success.
   std::string write(const Engine& engine, const std::vector<Particle>& particles,

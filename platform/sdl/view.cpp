@@ -31,6 +31,10 @@ WorldRect View::visible() const {
   return {center_.x - hw, center_.y - hh, center_.x + hw, center_.y + hh};
 }
 
+WorldRect View::picture() const {
+  return intersect(pictureFrame(center_, viewHeight_), visible());
+}
+
 int rasterBucket(float pixels, int cap) {
   if (!(pixels > 4)) return 4;
   const float step = std::ceil(std::log2(pixels) * 4 - 1e-4f) / 4;

@@ -1,7 +1,8 @@
 #pragma once
 // How the world meets the screen: the reference view of 10.24 x 6 world units around the
-// camera is fitted whole and centred into any output size; whatever the output shows
-// beyond it is margin. Pure maths, no SDL, so the fit can be tested on its own.
+// camera is fitted whole and centred into any output size. The output shows the camera's
+// 16:9 picture as far as it fits; beyond it is margin. Pure maths, no SDL, so the fit can
+// be tested on its own.
 #include <cmath>
 
 #include "platform/math.h"
@@ -25,9 +26,11 @@ class View {
   // Screen pixels have y down, world units y up.
   Vec2 toScreen(Vec2 world) const;
   Vec2 toWorld(Vec2 screen) const;
-  // The reference view and everything the output shows, in world units.
+  // The reference view, everything the output shows, and the part of the camera's picture
+  // it shows: the scene itself, with margin around it on screens of another shape.
   WorldRect reference() const;
   WorldRect visible() const;
+  WorldRect picture() const;
 
  private:
   int width_ = 1, height_ = 1;
