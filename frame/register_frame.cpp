@@ -5,6 +5,7 @@
 #include "frame/exit_dialog.h"
 #include "frame/loading_scene.h"
 #include "frame/logo.h"
+#include "frame/modal_panel.h"
 #include "frame/s1.h"
 #include "frame/touch_button.h"
 
@@ -16,4 +17,5 @@ void registerFrame(pw::BehaviourRegistry& r) {
   r.add<Logo>();
   r.add<ConcentAndPolicy>();
   r.add<BgSoundController>();
+  r.add<ModalPanel>();
 }

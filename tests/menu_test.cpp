@@ -233,6 +233,30 @@ TEST(Menu, PrivacyButtonHidesTheBannerAndAcceptingShowsItAgain) {
   EXPECT_EQ(calls, (std::vector<std::string>{"hide-banner", "initialise", "show-banner"}));
 }
 
+// The popup takes every press while it is up: the buttons beneath it look it too.
+TEST(Menu, ButtonsBeneathThePopupShowDimmedWhileItIsUp) {
+  MenuStage m;
+  pw::Engine& e = m.start(true, false);  // a first start: the logo, the popup on top
+  auto alphas = [&] {
+    std::vector<float> a;
+    for (const char* b : {"play", "privacy", "rateus", "privacyOk", "BtnYes"})
+      a.push_back(m.stage.obj(b).sprite->tint.a);
+    return a;
+  };
+  const std::vector<float> dimmed{0.5f, 0.5f, 0.5f, 1, 1}, bright{1, 1, 1, 1, 1};
+  m.stage.run(8);  // the logo has brought the buttons in, under the popup
+  EXPECT_LT(m.y("play"), 0);
+  EXPECT_GT(m.y("play"), -3);
+  EXPECT_EQ(alphas(), dimmed);
+  e.call(m.stage.obj("ConsentObj").id(), "PrivacyOkay");
+  EXPECT_EQ(alphas(), bright);
+  e.call(m.stage.obj("MenuObj").id(), "pp");  // the privacy button shows it again
+  m.stage.run(1.0 / 60);
+  EXPECT_EQ(alphas(), dimmed);
+  e.call(m.stage.obj("ConsentObj").id(), "ShowPrivacy");
+  EXPECT_EQ(alphas(), bright);
+}
+
 TEST(Menu, RateUsOpensTheStorePageWithTheEncodedPackageName) {
   MenuStage m;
   pw::Engine& e = m.start(false, true);
