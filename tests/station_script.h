@@ -137,19 +137,39 @@ inline void playScript(const std::string& scriptName, const std::string& scene,
   }
 }
 
+// The station scripts, the customisation scripts, and the whole game from a fresh install
+// through every station to the finale and back to the menu.
+inline const std::vector<std::string> kStationScripts{"scene2.txt", "scene3.txt", "scene4.txt",
+                                                      "scene5.txt", "scene6.txt", "scene7.txt",
+                                                      "scene8.txt", "scene9.txt"};
+inline const std::vector<std::string> kBicycleScripts{"scene10.txt", "scene11.txt", "scene12.txt",
+                                                      "scene13.txt"};
+inline std::vector<std::string> joinLists(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+inline std::vector<std::string> wholeGameScripts() {
+  return joinLists({{"walk_menu.txt"}, kStationScripts, kBicycleScripts, {"walk_home.txt"}});
+}
+
+// Several scripts one after the other as one session's script, written into `dir`.
+inline std::filesystem::path joinScripts(const std::vector<std::string>& names,
+                                         const std::filesystem::path& dir) {
+  const std::filesystem::path joined = dir / "walk.txt";
+  std::ofstream out(joined);
+  for (const std::string& n : names) {
+    std::ifstream in(std::filesystem::path(PW_SOURCE_DIR) / "tests" / "scripts" / n);
+    for (std::string line; std::getline(in, line);)
+      if (line != "quit") out << line << "\n";  // one session: only the end quits
+  }
+  return joined;
+}
+
 // Plays several scripts one after the other in one run, as one session.
 inline void playScripts(const std::vector<std::string>& names, const std::string& scene) {
   const std::filesystem::path dir = freshDir("pw-walk");
-  const std::filesystem::path joined = dir / "walk.txt";
-  {
-    std::ofstream out(joined);
-    for (const std::string& n : names) {
-      std::ifstream in(std::filesystem::path(PW_SOURCE_DIR) / "tests" / "scripts" / n);
-      for (std::string line; std::getline(in, line);)
-        if (line != "quit") out << line << "\n";  // one session: only the end quits
-    }
-  }
-  playScript("walk", scene, joined);
+  playScript("walk", scene, joinScripts(names, dir));
   std::filesystem::remove_all(dir);
 }
 

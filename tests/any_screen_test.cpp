@@ -1,0 +1,92 @@
+// The whole game played on screens of four shapes: every "next" and home button rests
+// wholly on screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+#include "fixture.h"
+#include "frame/game_manager.h"
+#include "platform/control.h"
+#include "platform/sdl/draw_list.h"
+#include "platform/sdl/painter.h"
+#include "station_script.h"
+
+namespace {
+
+using pw::WorldRect;
+
+struct Shape {
+  int w, h;
+};
+constexpr Shape kShapes[] = {{1024, 768}, {1280, 720}, {2560, 1080}, {720, 1280}};
+
+std::string describe(const Shape& s) {
+  return std::to_string(s.w) + "x" + std::to_string(s.h);
+}
+
+std::optional<WorldRect> spriteBounds(const pw::Engine& e, const pw::SceneObject& o) {
+  if (!o.sprite || o.sprite->tint.a <= 0) return std::nullopt;
+  const pw::SpriteInfo* info = e.sprites().sprite(o.sprite->collection, o.sprite->name);
+  if (!info) return std::nullopt;
+  return pw::sdl::bounds(pw::sdl::spriteQuad(o.worldTransform(), *info));
+}
+
+bool atRest(pw::Engine& e, const pw::SceneObject* o) {
+  for (; o; o = o->parent())
+    if (e.tweens().runningCount(o->id()) > 0) return false;
+  return true;
+}
+
+bool inside(const WorldRect& r, const WorldRect& in) {
+  constexpr float eps = 1e-3f;
+  return r.left >= in.left - eps && r.right <= in.right + eps && r.bottom >= in.bottom - eps &&
+         r.top <= in.top + eps;
+}
+
+// What is wrong with the screen of one shape now, one line per fault.
+using FaultCheck = std::function<std::vector<std::string>(pw::Engine&, const pw::sdl::View&)>;
+
+std::vector<std::string> nextAndHomeOffScreen(pw::Engine& e, const pw::sdl::View& view) {
+  const WorldRect picture = view.picture();
+  std::vector<std::string> faults;
+  for (const char* name : {"next", "home"}) {
+    const pw::SceneObject* o = e.find(name);
+    const auto drawn = o && o->activeInHierarchy() ? spriteBounds(e, *o) : std::nullopt;
+    if (drawn && drawn->overlaps(picture) && atRest(e, o) && !inside(*drawn, picture))
+      faults.push_back(std::string(name) + " rests partly off screen");
+  }
+  return faults;
+}
+
+// Plays the whole game and looks at every shape after every command.
+void playOnEveryShape(const FaultCheck& faults) {
+  GameManager& process = GameManager::Instance();  // as a fresh process starts
+  process.b_IsFirstTime = process.minigame = process.b_ExitDialogEnable = false;
+  process.addcount = 0;
+  pwtest::Stage stage = pwtest::Stage::game();
+  pw::Engine& e = stage.start("Scene1");
+  pw::ControlSession control(e, [&] { e.step(1.0 / 60); });
+  const auto dir = pwtest::freshDir("pw-shapes");
+  const auto steps = pwtest::readScript(pwtest::joinScripts(pwtest::wholeGameScripts(), dir));
+  std::set<std::string> reported;  // each fault once per scene and shape
+  std::set<std::string> scenes;
+  for (const pwtest::ScriptStep& step : steps) {
+    control.handle(step.command);
+    scenes.insert(e.sceneName());
+    for (const Shape& shape : kShapes)
+      for (const std::string& f : faults(e, pw::sdl::viewFor(e, shape.w, shape.h)))
+        if (reported.insert(e.sceneName() + " " + describe(shape) + ": " + f).second)
+          ADD_FAILURE() << e.sceneName() << " at " << describe(shape) << ", after line "
+                        << step.line << " (" << step.command << "): " << f;
+  }
+  std::filesystem::remove_all(dir);
+  for (int n = 1; n <= 13; ++n) EXPECT_TRUE(scenes.count("Scene" + std::to_string(n))) << n;
+}
+
+TEST(AnyScreen, EveryNextAndHomeButtonRestsWhollyOnScreen) {
+  playOnEveryShape(nextAndHomeOffScreen);
+}
+
+}  // namespace
