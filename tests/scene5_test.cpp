@@ -53,6 +53,27 @@ TEST_F(PartsTest, ARevisitCountsFromZeroAgain) {
   EXPECT_EQ(e->find("itemhint1")->sprite->tint.a, 1);
 }
 
+// The rack's slots lie wholly inside the drop window: a part let go anywhere over one of
+// them counts, beside the rack it flies back.
+TEST_F(PartsTest, APartDroppedAnywhereOverASlotCounts) {
+  const pw::SpriteInfo* slot = e->sprites().sprite("scene5", "slot");
+  ASSERT_NE(slot, nullptr);
+  const float hw = slot->size.x / 2 * 0.98f, hh = slot->size.y / 2 * 0.98f;
+  for (const char* name : {"slot1", "slot2", "slot3", "itemhint1", "itemhint3"}) {
+    const pw::Vec3 c = station.obj(name).worldPosition();
+    for (auto [dx, dy] : {std::pair{0.0f, 0.0f}, {-hw, -hh}, {-hw, hh}, {hw, -hh}, {hw, hh}}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(dx) + ", " + std::to_string(dy));
+      e->loadSceneNow("Scene5");
+      placeOnePart({c.x + dx, c.y + dy, 0});
+      EXPECT_EQ(s5::counter, 1);
+    }
+  }
+  const pw::Vec3 right = station.obj("slot3").worldPosition();
+  e->loadSceneNow("Scene5");
+  placeOnePart({right.x + 0.5f, right.y, 0});
+  EXPECT_EQ(s5::counter, 0);
+}
+
 TEST_F(PartsTest, WithoutItsTargetThePartNeverDrops) {
   e->loadSceneNow("Scene5");
   e->find("itemhint2")->setName("elsewhere");
