@@ -13,6 +13,7 @@
 #include "platform/scene_data_error.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/screenshot.h"
+#include "platform/sdl/svg_raster.h"
 #include "platform/sdl/view.h"
 
 namespace {
@@ -123,6 +124,22 @@ TEST(RenderManifest, EveryGameSpriteHasAnSvgOfItsOwnShape) {
   for (int n = 1; n <= 13; ++n)
     EXPECT_NE(catalog.sprite("backgrounds", "bg_scene" + std::to_string(n)), nullptr) << n;
   EXPECT_NE(catalog.sprite("backgrounds", "bg_loading"), nullptr);
+}
+
+// The rasteriser draws no clip paths: the logo card's rays are cut to its rounded border in
+// the drawing itself, so its corners stay clear.
+TEST(RenderManifest, TheLogoCardsCornersStayClearOfItsFill) {
+  std::ifstream in(std::filesystem::path(PW_SOURCE_DIR) / "scenes/sprites/menu/logo_card.svg");
+  std::stringstream svg;
+  svg << in.rdbuf();
+  constexpr int w = 760, h = 400;
+  std::vector<std::uint32_t> argb(w * h);
+  bool opaque = false;
+  ASSERT_TRUE(pw::sdl::rasteriseBand(svg.str(), w, h, 0, h, argb.data(), w * 4, opaque));
+  auto alpha = [&](int x, int y) { return argb[y * w + x] >> 24; };
+  for (auto [x, y] : {std::pair{4, 4}, {w - 5, 4}, {4, h - 5}, {w - 5, h - 5}, {14, 14}})
+    EXPECT_EQ(alpha(x, y), 0u) << x << ", " << y;
+  EXPECT_EQ(alpha(w / 2, h / 2), 255u);
 }
 
 struct Pixels {
