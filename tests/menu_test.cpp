@@ -257,6 +257,24 @@ TEST(Menu, ButtonsBeneathThePopupShowDimmedWhileItIsUp) {
   EXPECT_EQ(alphas(), bright);
 }
 
+// On a first start the logo plays behind the popup: no edge of its card shows beside it.
+TEST(Menu, ThePopupHidesTheLogoCardBehindIt) {
+  MenuStage m;
+  pw::Engine& e = m.start(true, false);
+  auto box = [&](const char* name) {
+    const pw::SceneObject& o = m.stage.obj(name);
+    const pw::SpriteInfo* info = e.sprites().sprite(o.sprite->collection, o.sprite->name);
+    const pw::Vec3 p = o.worldPosition(), s = o.worldScale();
+    return pw::WorldRect{p.x - info->size.x * s.x / 2, p.y - info->size.y * s.y / 2,
+                         p.x + info->size.x * s.x / 2, p.y + info->size.y * s.y / 2};
+  };
+  const pw::WorldRect card = box("logoCard"), popup = box("privacyPopup");
+  EXPECT_LT(popup.left, card.left);
+  EXPECT_GT(popup.right, card.right);
+  EXPECT_LT(popup.bottom, card.bottom);
+  EXPECT_GT(popup.top, card.top);
+}
+
 TEST(Menu, RateUsOpensTheStorePageWithTheEncodedPackageName) {
   MenuStage m;
   pw::Engine& e = m.start(false, true);
