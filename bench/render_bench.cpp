@@ -1,7 +1,7 @@
-// Window frames of the real scenes in SDL's software renderer at 1280 x 720: the engine's
-// update plus drawing, from the scene's start. The frame is drawn into a picture of the
-// window surface's own format, so no display (and no GL driver behind a window surface)
-// takes part.
+// Window frames of the real scenes in SDL's software renderer at 1280 x 720 (and a few at
+// other window shapes): the engine's update plus drawing, from the scene's start. The frame is
+// drawn into a picture of the window surface's own format, so no display (and no GL driver behind a
+// window surface) takes part.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -22,8 +22,14 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 struct SoftwareWindow {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  explicit SoftwareWindow(int w = 1280, int h = 720)
+      : width(w),
+        height(h),
+        surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888)),
+        renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
+  int width, height;
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
   ~SoftwareWindow() {
     if (renderer) SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
@@ -31,8 +37,8 @@ struct SoftwareWindow {
 };
 
 // One scene played from its start: every iteration is one whole window frame.
-void BM_WindowFrame(benchmark::State& state, const std::string& scene) {
-  SoftwareWindow win;
+void BM_WindowFrame(benchmark::State& state, const std::string& scene, int w, int h) {
+  SoftwareWindow win(w, h);
   if (!win.renderer) {
     state.SkipWithError(("no software renderer: " + std::string(SDL_GetError())).c_str());
     return;
@@ -51,7 +57,7 @@ void BM_WindowFrame(benchmark::State& state, const std::string& scene) {
   auto frame = [&] {
     engine.step(kFrame);
     particles.update(engine, kFrame);
-    painter->draw(engine, particles.particles(), 1280, 720);
+    painter->draw(engine, particles.particles(), win.width, win.height);
     SDL_RenderPresent(win.renderer);
   };
   for (int i = 0; i < 30; ++i) frame();  // the scene's pictures are rasterised here
@@ -125,9 +131,17 @@ const bool kRegistered = [] {
        {"Scene1", "Scene2", "Scene3", "Scene4", "Scene5", "Scene6", "Scene7", "Scene8", "Scene9",
         "Scene10", "Scene11", "Scene12", "Scene13", "loading"})
     benchmark::RegisterBenchmark((std::string("BM_WindowFrame/") + scene).c_str(), BM_WindowFrame,
-                                 std::string(scene))
+                                 std::string(scene), 1280, 720)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(300);
+  for (const char* scene : {"Scene2", "Scene8"})
+    for (auto [w, h] : {std::pair{1024, 768}, {2560, 1080}, {720, 1280}})
+      benchmark::RegisterBenchmark(("BM_WindowFrame/" + std::string(scene) + "/" +
+                                    std::to_string(w) + "x" + std::to_string(h))
+                                       .c_str(),
+                                   BM_WindowFrame, std::string(scene), w, h)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(300);
   return true;
 }();
 
