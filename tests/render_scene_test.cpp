@@ -257,8 +257,8 @@ TEST(RenderScreenshot, ObjectsFarBeyondTheScreenDrawWithoutOverflow) {
   std::filesystem::remove_all(dir);
 }
 
-// On a screen of another shape the picture shows whole or cut to the screen, the backdrop
-// goes on veiled into the margins, and whatever waits beyond the picture stays hidden.
+// On a screen of another shape the picture shows whole or cut to the screen, a quiet border
+// fills the margins, and whatever waits beyond the picture stays hidden.
 TEST(RenderScreenshot, OnEveryShapeWhatWaitsBeyondThePictureStaysHidden) {
   pwtest::Stage stage(kTestScenes);
   pw::Engine& e = stage.start("Test");
@@ -279,13 +279,13 @@ TEST(RenderScreenshot, OnEveryShapeWhatWaitsBeyondThePictureStaysHidden) {
     bool inPicture;
     int r, g, b;
   };
-  const SDL_Color veil{95, 98, 119, 255};  // the white backdrop under the margin's veil
+  const SDL_Color border{40, 44, 72, 255};
   const Spot spots[] = {
       {"a scene object", {-3, 1.5f}, true, 0, 255, 0},
       {"the part inside the picture", {5.05f, -1}, true, 0, 255, 0},
-      {"the part beyond the picture", {5.6f, -1}, false, veil.r, veil.g, veil.b},
-      {"waiting to the right", {5.9f, 0}, false, veil.r, veil.g, veil.b},
-      {"waiting above", {0, 3.6f}, false, veil.r, veil.g, veil.b},
+      {"the part beyond the picture", {5.6f, -1}, false, border.r, border.g, border.b},
+      {"waiting to the right", {5.9f, 0}, false, border.r, border.g, border.b},
+      {"waiting above", {0, 3.6f}, false, border.r, border.g, border.b},
   };
   const auto dir = pwtest::freshDir("pw-shapes");
   for (auto [w, h] : {std::pair{1024, 768}, {1280, 720}, {2560, 1080}, {720, 1280}}) {

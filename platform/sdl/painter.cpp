@@ -15,10 +15,9 @@
 namespace pw::sdl {
 namespace {
 
-// The quiet border around the picture on screens of another shape: where the backdrop
-// ends, and as a veil over the backdrop's part in the margin.
+// The quiet border around the picture on screens of another shape, and what shows where a
+// scene has no backdrop.
 constexpr SDL_Color kMargin{40, 44, 72, 255};
-constexpr Uint8 kVeilAlpha = 190;
 
 Uint8 byte(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -127,25 +126,23 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
     const Pick& p = picks_.back();
     if (p.info) sprites_.request(*p.collection, *p.info, p.w, p.h, true);
   }
-  const bool backdrop = !list.items.empty() && isBackdrop(list.items.front(), picks_.front());
-  // Clearing costs a pass over the whole window: not under an opaque backdrop.
-  if (!backdrop || !coversWindow(engine, list.items.front(), picks_.front())) {
-    SDL_SetRenderDrawColor(renderer_, kMargin.r, kMargin.g, kMargin.b, kMargin.a);
+  // Clearing costs a pass over the whole window: under an opaque backdrop only the margins
+  // are filled, plainly, as a blended veil over them would cost more than the scene.
+  SDL_SetRenderDrawColor(renderer_, kMargin.r, kMargin.g, kMargin.b, kMargin.a);
+  if (list.items.empty() || !coversPicture(engine, list.items.front(), picks_.front())) {
     SDL_RenderClear(renderer_);
-  }
-  // The scene's backdrop goes on into the margins, veiled there; everything else is cut
-  // to the picture, so nothing that waits beyond it shows on a wider or taller screen.
-  std::size_t first = 0;
-  if (backdrop) drawItem(engine, list, list.items[first++], picks_.front());
-  if (margins_) {
-    SDL_SetRenderDrawColor(renderer_, kMargin.r, kMargin.g, kMargin.b, kVeilAlpha);
+  } else if (margins_) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     for (const PixelRect& m : subtract(screen, picture_)) {
       const SDL_Rect r{m.x, m.y, m.w, m.h};
       SDL_RenderFillRect(renderer_, &r);
     }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
+  // Everything is cut to the picture, so that nothing waiting beyond it shows on a wider
+  // or taller screen.
   clipToPicture();
-  for (std::size_t i = first; i < list.items.size(); ++i)
+  for (std::size_t i = 0; i < list.items.size(); ++i)
     drawItem(engine, list, list.items[i], picks_[i]);
   SDL_RenderSetClipRect(renderer_, nullptr);
   turned_.endFrame();
@@ -159,23 +156,15 @@ void Painter::prefetch(const SpriteCollection& c, const SpriteInfo& info, Vec2 p
   if (w > 0 && h > 0 && w <= 4096 && h <= 4096) sprites_.request(c, info, w, h, false);
 }
 
-bool Painter::isBackdrop(const DrawItem& item, const Pick& p) const {
-  if (item.kind != DrawItem::Kind::sprite || !p.info || !item.object->sprite->maskGroup.empty())
+bool Painter::coversPicture(const Engine& engine, const DrawItem& item, const Pick& p) {
+  if (item.kind != DrawItem::Kind::sprite || !p.info || item.object->sprite->tint.a < 1 ||
+      !item.object->sprite->maskGroup.empty())
     return false;
   const Transform2D t = item.object->worldTransform();
-  if (t.b != 0 || t.c != 0) return false;
-  const WorldRect b = bounds(coverPicture(spriteQuad(t, *p.info), t, view_)), v = view_.picture();
-  constexpr float eps = 0.01f;
-  return b.left <= v.left + eps && b.right >= v.right - eps && b.bottom <= v.bottom + eps &&
-         b.top >= v.top - eps;
-}
-
-bool Painter::coversWindow(const Engine& engine, const DrawItem& item, const Pick& p) {
-  if (item.object->sprite->tint.a < 1 ||
+  if (t.b != 0 || t.c != 0 ||
       engine.sprites().collection(item.object->sprite->collection) != p.collection)
     return false;
-  const Transform2D t = item.object->worldTransform();
-  const WorldRect b = bounds(coverPicture(spriteQuad(t, *p.info), t, view_)), v = view_.visible();
+  const WorldRect b = bounds(coverPicture(spriteQuad(t, *p.info), t, view_)), v = view_.picture();
   if (b.left > v.left || b.right < v.right || b.bottom > v.bottom || b.top < v.top) return false;
   const Picture pic = picture(p);
   return pic.texture && pic.opaque;

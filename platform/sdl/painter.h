@@ -1,8 +1,8 @@
 #pragma once
 // Draws one frame of the engine's scene onto an SDL renderer of any output size: the
-// reference view fitted and centred, the backdrop going on veiled into the margins, then
-// every sprite, material, fill bar, text and particle in draw order, masked where asked and
-// cut to the camera's picture.
+// reference view fitted and centred, a quiet border in the margins around the camera's
+// picture, then every sprite, material, fill bar, text and particle in draw order, masked
+// where asked and cut to the picture.
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -50,10 +50,8 @@ class Painter {
   Pick sized(const SceneObject* o, const SpriteCollection* c, const SpriteInfo* info,
              float pixelsWide, float pixelsHigh);
   Picture picture(const Pick& p);
-  // Whether the item is the scene's backdrop: an unturned picture over the whole picture.
-  bool isBackdrop(const DrawItem& item, const Pick& p) const;
-  // Whether a backdrop is opaque and covers the whole window, so nothing shows beneath.
-  bool coversWindow(const Engine& engine, const DrawItem& item, const Pick& p);
+  // Whether the item is an opaque picture over the whole picture, so nothing shows beneath.
+  bool coversPicture(const Engine& engine, const DrawItem& item, const Pick& p);
   void clipToPicture();
   void drawItem(const Engine& engine, const DrawList& list, const DrawItem& item, const Pick& p);
   void drawSprite(const Engine& engine, const SceneObject& o, const Pick& p);
