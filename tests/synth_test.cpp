@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -205,6 +206,17 @@ TEST(SoundBank, HoldsEveryClipTheGameNames) {
       apart = std::max(apart, std::abs(music.samples[i] - music.samples[k * pass + i]));
     EXPECT_GT(apart, 0.1f * music.peak()) << "pass " << k + 1 << " repeats the first";
   }
+}
+
+// Soft for small ears: the bright waves only low down, where their overtones are not shrill.
+TEST(SoundBank, SquareAndSawWavesOnlyBelowC5) {
+  const pw::SoundBank bank(kSounds);
+  float c5 = 0;
+  ASSERT_TRUE(pw::parseFrequency("C5", c5));
+  for (const std::string& clip : bank.names())
+    for (const pw::SoundEvent& e : bank.recipe(clip)->events)
+      if (e.wave == pw::Wave::square || e.wave == pw::Wave::saw)
+        EXPECT_LT(std::max(e.freq, e.endFreq) * (1 + e.vibratoDepth), c5) << clip;
 }
 
 TEST(SoundBank, UnknownAndBrokenClipsAreSilent) {
