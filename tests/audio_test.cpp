@@ -1,5 +1,6 @@
 // Playback through the game's mixer on SDL's dummy audio driver: what plays where, and for how
-// long, without a sound card.
+// long, without a sound card. The test takes the mixer's buffers itself, so a clip lasts as many
+// frames as it has however loaded the machine is.
 #ifdef PW_HAVE_SDL
 #include "platform/sdl/audio.h"
 
@@ -8,8 +9,10 @@
 
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 #include "fixture.h"
+#include "platform/synth.h"
 
 namespace {
 
@@ -25,30 +28,40 @@ class Playback : public ::testing::Test {
       {"name": "btnsound", "audio": {"clip": "click"}}]})");
     stage.write("B.json", R"({"scene": "B", "objects": [{"name": "other"}]})");
     stage.start("A");
-    ASSERT_TRUE(audio.open(kSounds));
+    ASSERT_TRUE(audio.open(kSounds, pw::sdl::AudioOut::Feed::byHand));
     audio.finishMaking();  // a slow build must not turn into a late first sound
     engine().clipLength = [this](const std::string& c) { return audio.clipLength(c); };
   }
   pw::Engine& engine() { return *stage.engine; }
   // What the scene asked for since the last step, the way the window loop hands it over.
   void hear() { audio.sync(engine()); }
+  // A frame of the game and the frame's worth of sound.
   void frame() {
     engine().step(1.0 / 60);
     audio.sync(engine());
+    listen(pw::kSampleRate / 60);
   }
-  // For what the device does in its own time (a clip reaching its end): real time passes
-  // there, ten seconds at most, then the check fails.
+  void listen(std::size_t frames) {
+    buffer.resize(2 * frames);
+    audio.mixNext(buffer.data(), frames);
+    heard += frames;
+  }
+  // For what the mixer does as it plays (a clip reaching its end): the device's buffers one
+  // after the other, ten seconds of sound at most, then the check fails.
   bool within(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000; ++i) {
+    for (std::size_t played = 0; played < 10 * pw::kSampleRate;
+         played += pw::sdl::AudioOut::kBufferFrames) {
       audio.sync(engine());
       if (done()) return true;
-      SDL_Delay(5);
+      listen(pw::sdl::AudioOut::kBufferFrames);
     }
     return false;
   }
 
   pwtest::Stage stage;
   pw::sdl::AudioOut audio;
+  std::vector<std::int16_t> buffer;
+  std::size_t heard = 0;  // frames of sound mixed so far
 };
 
 TEST_F(Playback, SourcesPlayStopAndEndOnTheirOwnChannels) {
@@ -60,6 +73,10 @@ TEST_F(Playback, SourcesPlayStopAndEndOnTheirOwnChannels) {
   EXPECT_TRUE(audio.playing(music.id()));
   EXPECT_TRUE(audio.playing(click.id()));
   EXPECT_TRUE(within([&] { return !audio.playing(click.id()); })) << "the click never ended";
+  // Played out whole, and not past the buffer it ended in.
+  EXPECT_GE(double(heard), audio.clipLength("click") * pw::kSampleRate);
+  EXPECT_LT(double(heard),
+            audio.clipLength("click") * pw::kSampleRate + double(pw::sdl::AudioOut::kBufferFrames));
   EXPECT_TRUE(audio.playing(music.id())) << "the loop ended";
 
   frame();
@@ -76,7 +93,6 @@ TEST_F(Playback, SourcesPlayStopAndEndOnTheirOwnChannels) {
 TEST_F(Playback, OneShotsOverlapWhatTheSourcePlays) {
   pw::SceneObject& music = stage.obj("bgsound");
   music.playAudio();
-  // Both in one frame: on a loaded machine a short clip may end before the next frame.
   music.playAudioOnce("fix1");
   music.playAudioOnce("fix2");
   hear();
@@ -94,7 +110,6 @@ TEST_F(Playback, KeptMusicPlaysOnAcrossScenesWhileOtherLoopsStop) {
   hear();
   EXPECT_EQ(audio.audibleChannels(), 2);
 
-  // What the mixer is told is checked, not how soon its thread has faded the hiss out.
   engine().loadScene("B");
   frame();
   ASSERT_EQ(engine().sceneName(), "B");

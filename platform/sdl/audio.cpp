@@ -52,7 +52,7 @@ struct SourceVoice {
   bool looping = false;
 };
 
-void feed(void* mixer, Uint8* stream, int bytes) {
+void fillDeviceBuffer(void* mixer, Uint8* stream, int bytes) {
   static_cast<Mixer*>(mixer)->mix(reinterpret_cast<std::int16_t*>(stream),
                                   static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t)));
 }
@@ -172,7 +172,7 @@ struct AudioOut::Impl {
 AudioOut::AudioOut() : impl_(std::make_unique<Impl>()) {}
 AudioOut::~AudioOut() = default;
 
-bool AudioOut::open(const std::filesystem::path& soundRoot) {
+bool AudioOut::open(const std::filesystem::path& soundRoot, Feed feed) {
   Impl& m = *impl_;
   m.close();
   m.bank = SoundBank(soundRoot);
@@ -186,8 +186,8 @@ bool AudioOut::open(const std::filesystem::path& soundRoot) {
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 1024;
-  want.callback = feed;
+  want.samples = kBufferFrames;
+  want.callback = fillDeviceBuffer;
   want.userdata = &m.mixer;
   m.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (!m.device) {
@@ -198,8 +198,19 @@ bool AudioOut::open(const std::filesystem::path& soundRoot) {
   std::vector<Recipe> recipes;
   for (const std::string& name : m.bank.names()) recipes.push_back(*m.bank.recipe(name));
   m.rendering = std::async(std::launch::async, renderAll, std::move(recipes));
-  SDL_PauseAudioDevice(m.device, 0);
+  // Fed by hand, the device stays paused: its thread then plays silence and never mixes.
+  if (feed == Feed::device) SDL_PauseAudioDevice(m.device, 0);
   return true;
+}
+
+void AudioOut::mixNext(std::int16_t* out, std::size_t frames) {
+  Impl& m = *impl_;
+  if (!m.device) {
+    std::fill(out, out + 2 * frames, std::int16_t{0});
+    return;
+  }
+  Impl::Locked mix(m);  // as SDL holds it round the callback
+  mix->mix(out, frames);
 }
 
 void AudioOut::sync(Engine& engine) {

@@ -3,6 +3,7 @@
 // made by the synthesiser from its recipe under scenes/sounds, on a background thread started
 // when the device opens, so start-up does not wait for it; with no audio device the game runs
 // silent after one warning.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -24,9 +25,18 @@ class AudioOut {
   AudioOut(const AudioOut&) = delete;
   AudioOut& operator=(const AudioOut&) = delete;
 
+  // Who takes the mixer's sum: the device's own thread, or the caller through mixNext, which
+  // hears clips out in exactly as many frames as they last, however loaded the machine is.
+  enum class Feed { device, byHand };
+  // The device takes this many frames at a time.
+  static constexpr std::size_t kBufferFrames = 1024;
+
   // Opens the device and starts making every clip; false (after one warning) when there is
   // no device. Clip lengths are known either way.
-  bool open(const std::filesystem::path& soundRoot);
+  bool open(const std::filesystem::path& soundRoot, Feed feed = Feed::device);
+  // With Feed::byHand: the next frames of the sum, interleaved stereo, taken the way the
+  // device takes them; silence without a device.
+  void mixNext(std::int16_t* out, std::size_t frames);
   // Call after Engine::step: takes what the scene's audio sources asked for in that step
   // (plays, stops, one-shots) and clears their requests. Each source plays on a voice of its own
   // for as long as its object lives, so a kept object's music runs on across scene changes; when
