@@ -214,9 +214,11 @@ TEST(SoundBank, SquareAndSawWavesOnlyBelowC5) {
   float c5 = 0;
   ASSERT_TRUE(pw::parseFrequency("C5", c5));
   for (const std::string& clip : bank.names())
-    for (const pw::SoundEvent& e : bank.recipe(clip)->events)
-      if (e.wave == pw::Wave::square || e.wave == pw::Wave::saw)
+    for (const pw::SoundEvent& e : bank.recipe(clip)->events) {
+      if (e.wave == pw::Wave::square || e.wave == pw::Wave::saw) {
         EXPECT_LT(std::max(e.freq, e.endFreq) * (1 + e.vibratoDepth), c5) << clip;
+      }
+    }
 }
 
 TEST(SoundBank, UnknownAndBrokenClipsAreSilent) {
