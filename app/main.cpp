@@ -5,12 +5,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <string>
+#include <variant>
 
+#include "app/command_line.h"
+#include "app/scene_folder.h"
 #include "frame/game.h"
+#include "frame/parents_settings.h"
 #include "platform/control.h"
 #include "platform/engine.h"
-#include "platform/numbers.h"
 #include "platform/particles.h"
 #include "platform/run_options.h"
 #include "platform/scene_data_error.h"
@@ -24,32 +28,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kMaxSeconds = 24 * 60 * 60;     // --seconds and --at
-constexpr double kMaxSeed = 9007199254740992.0;  // 2^53: every whole number up to it is exact
-
-void usage() {
-  std::cout <<
-      R"(usage: pedalworks [options]
-  --headless            no window; fixed 1/60 s frames as fast as the machine allows
-  --control             read control commands from standard input (with --headless)
-  --script FILE         run control commands from FILE
-  --seconds S           headless run length without commands (default 10)
-  --seed N              repeatable random numbers
-  --data-dir DIR        where settings are stored (also PEDALWORKS_DATA_DIR)
-  --scenes DIR          scene data folder (also PEDALWORKS_SCENES)
-  --offline             report no network connection
-  --fullscreen | --windowed
-  --screenshot FILE --at SECONDS   write a PNG of the window at that game time, then quit
-  --record FILE         write the played input as control commands
-  --scene NAME          start in another scene than the menu (for development)
-  --export-sounds DIR   write every clip as a WAV file, as the game plays it, then quit
-)";
-}
-
-std::filesystem::path defaultScenes() {
-  if (const char* s = std::getenv("PEDALWORKS_SCENES"); s && *s) return s;
-  return std::filesystem::path(PW_SOURCE_DIR) / "scenes";
-}
 
 // One headless frame: the engine, then the particles, as the window does it.
 void headlessFrame(pw::Engine& engine, pw::ParticleField& particles) {
@@ -122,85 +100,19 @@ std::string replayHeader(const pw::RunOptions& opt, const pw::EngineConfig& conf
 }  // namespace
 
 int main(int argc, char** argv) {
-  pw::RunOptions opt;
+  auto parsed = pedalworks::parseCommandLine(argc, argv, std::cout, std::cerr);
+  if (const int* code = std::get_if<int>(&parsed)) return *code;
+  const pedalworks::CommandLine& line = std::get<pedalworks::CommandLine>(parsed);
+  pw::RunOptions opt = line.run;
   pw::EngineConfig config;
-  config.sceneRoot = defaultScenes();
-  config.dataDir = pw::Prefs::defaultDirectory();
+  config.sceneRoot = pedalworks::sceneFolder(line.scenes);
+  config.dataDir = line.dataDir.value_or(pw::Prefs::defaultDirectory());
   config.sceneList = pedalworks::sceneList();
-  config.seed = std::random_device{}();
-  bool offline = false;
-  std::string exportDir;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) {
-        std::cerr << "pedalworks: " << a << " needs a value\n";
-        std::exit(64);
-      }
-      return argv[++i];
-    };
-    auto bad = [&](const std::string& v, const char* wanted) {
-      std::cerr << "pedalworks: " << a << " needs " << wanted << ", not \"" << v << "\"\n";
-      std::exit(64);
-    };
-    // Game time in seconds: a plain decimal number from 0 to a day.
-    auto seconds = [&]() {
-      const std::string v = value();
-      const std::optional<double> s = pw::parseDecimal(v);
-      if (!s || *s < 0 || *s > kMaxSeconds) bad(v, "a number of seconds from 0 to 86400");
-      return *s;
-    };
-    // A whole number that a double holds exactly, so the seed asked for is the seed used.
-    auto seed = [&]() {
-      const std::string v = value();
-      const std::optional<double> s = pw::parseDecimal(v);
-      const std::optional<std::uint64_t> n = s && *s == std::trunc(*s) && *s <= kMaxSeed
-                                                 ? pw::checkedInteger<std::uint64_t>(*s)
-                                                 : std::nullopt;
-      if (!n) bad(v, "a whole number from 0 to 9007199254740992");
-      return *n;
-    };
-    if (a == "--headless")
-      opt.headless = true;
-    else if (a == "--control")
-      opt.control = true;
-    else if (a == "--script")
-      opt.scriptFile = value();
-    else if (a == "--seconds")
-      opt.seconds = seconds();
-    else if (a == "--seed")
-      config.seed = seed();
-    else if (a == "--data-dir")
-      config.dataDir = value();
-    else if (a == "--scenes")
-      config.sceneRoot = value();
-    else if (a == "--offline")
-      offline = true;
-    else if (a == "--fullscreen")
-      opt.fullscreen = true;
-    else if (a == "--windowed")
-      opt.fullscreen = false;
-    else if (a == "--screenshot")
-      opt.screenshotFile = value();
-    else if (a == "--at")
-      opt.screenshotAt = seconds();
-    else if (a == "--record")
-      opt.recordFile = value();
-    else if (a == "--scene")
-      opt.startScene = value();
-    else if (a == "--export-sounds")
-      exportDir = value();
-    else if (a == "--help" || a == "-h")
-      return usage(), 0;
-    else {
-      std::cerr << "pedalworks: unknown option " << a << "\n";
-      usage();
-      return 64;
-    }
-  }
+  config.seed = line.seed.value_or(std::random_device{}());
+  bool offline = line.offline;
 
-  if (!exportDir.empty()) {
-    const std::string err = pw::exportSounds(config.sceneRoot, exportDir);
+  if (line.exportSounds) {
+    const std::string err = pw::exportSounds(config.sceneRoot, *line.exportSounds);
     if (!err.empty()) std::cerr << "pedalworks: " << err << '\n';
     return err.empty() ? 0 : 1;
   }
@@ -213,6 +125,10 @@ int main(int argc, char** argv) {
     // Headless runs know how long each clip lasts too; the window's sound replaces this.
     engine->clipLength = pw::clipLengths(config.sceneRoot / "sounds");
     engine->device().online = !offline;
+    const pedalworks::ParentsSettings parents = pedalworks::ParentsSettings::stored(engine->prefs())
+                                                    .overriddenBy(opt.mute, opt.noMusic, opt.kiosk);
+    parents.applyTo(engine->device());
+    if (parents.kiosk) opt.fullscreen = true;
     // The first scene's start already writes log lines ("1st Time Play"): keep or echo them.
     const bool commands = opt.control || !opt.scriptFile.empty();
     engine->log().setKeep(commands);

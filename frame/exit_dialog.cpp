@@ -23,7 +23,11 @@ void ExitDialog::update() {
 }
 
 void ExitDialog::BtnYes() {
-  engine().device().quit();
+  // A kiosk is left only by the parent's key chord: yes sends the question away.
+  if (engine().device().kiosk)
+    BtnNo();
+  else
+    engine().device().quit();
 }
 
 void ExitDialog::BtnNo() {

@@ -40,7 +40,11 @@ void s1::start() {
   }
 
   // The music object may be the one kept from the first visit; it goes on undisturbed.
-  if (pw::SceneObject* music = find("bgsound"); music && !music->audioPlaying()) music->playAudio();
+  if (pw::SceneObject* music = find("bgsound");
+      music && device.musicWanted() && !music->audioPlaying())
+    music->playAudio();
+  // A kiosk offers nothing that leaves the game.
+  if (pw::SceneObject* rate = find("rateus"); rate && device.kiosk) rate->setActive(false);
   device.fullScreen = false;
 
   GameManager& game = GameManager::Instance();
@@ -78,16 +82,21 @@ void s1::btn() {
   static constexpr std::array kPlaces{
       Place{"play", 0.1634129f, -1.431252f, {}}, Place{"privacy", -1.32171f, -2.407645f, {}},
       Place{"rateus", -3.189707f, -2.400357f, pw::call<&s1::btneffect>()}};
+  // A kiosk's rate-us button is gone, and its motion would never end: the privacy button's
+  // motion, as long, brings the jelly effect instead.
+  const bool kiosk = engine().device().kiosk;
   for (const Place& p : kPlaces) {
     pw::SceneObject* button = find(p.button);
     if (!button) return;
-    engine().tweens().start(pw::TweenRequest::move(button->id())
-                                .x(p.x)
-                                .y(p.y)
-                                .time(1)
-                                .delay(0.5f)
-                                .ease(pw::Ease::easeOutElastic)
-                                .then(p.then, objectId()));
+    const bool privacy = std::string_view(p.button) == "privacy";
+    engine().tweens().start(
+        pw::TweenRequest::move(button->id())
+            .x(p.x)
+            .y(p.y)
+            .time(1)
+            .delay(0.5f)
+            .ease(pw::Ease::easeOutElastic)
+            .then(kiosk && privacy ? pw::call<&s1::btneffect>() : p.then, objectId()));
   }
   if (pw::SceneObject* title = find("name")) title->addBehaviour<ButtonEffect>();
 }

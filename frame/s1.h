@@ -30,13 +30,15 @@ class s1 final : public pw::Behaviour {
   const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
   static constexpr auto callTable() {
-    return std::array{pw::member<&s1::StartMenuObjects>("StartMenuObjects"),
-                      pw::member<&s1::btn>("btn"),
-                      pw::member<&s1::btneffect>("btneffect"),
-                      pw::member<&s1::btndown>("btndown"),
-                      pw::member<&s1::play>("play"),
-                      pw::member<&s1::pp>("pp"),
-                      pw::member<&s1::rateus>("rateus")};
+    return std::array{
+        pw::member<&s1::StartMenuObjects>("StartMenuObjects"),
+        pw::member<&s1::btn>("btn"),
+        pw::member<&s1::btneffect>("btneffect"),
+        pw::member<&s1::btndown>("btndown"),
+        pw::member<&s1::play>("play"),
+        pw::member<&s1::pp>("pp"),
+        pw::member<&s1::rateus>("rateus"),
+    };
   }
   const pw::Field* findField(std::string_view name) const override;
 };

@@ -1,5 +1,7 @@
 #include "control.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -224,16 +226,23 @@ std::string ControlSession::handle(const std::string& line) {
     return answer(json{{"calls", calls}});
   }
   if (cmd == "prefs") {
+    // The game's two keys and the parents' three.
+    static constexpr std::array<std::string_view, 5> kKeys{"FirstTimeGamePlay", "ConsentSet",
+                                                           "Mute", "NoMusic", "Kiosk"};
     Prefs& p = engine_.prefs();
-    if (w.size() == 1)
-      return answer(json{{"FirstTimeGamePlay", p.getInt("FirstTimeGamePlay")},
-                         {"ConsentSet", p.getInt("ConsentSet")}});
+    if (w.size() == 1) {
+      json all = json::object();
+      for (std::string_view k : kKeys) all[std::string(k)] = p.getInt(std::string(k));
+      return answer(all);
+    }
     // A whole number in int's range; a fraction is refused rather than cut off.
     const std::optional<double> v = w.size() == 4 ? parseDecimal(w[3]) : std::nullopt;
     const std::optional<int> n = v && *v == std::trunc(*v) ? checkedInteger<int>(*v) : std::nullopt;
     if (w.size() != 4 || w[1] != "set" || !n ||
-        (w[2] != "FirstTimeGamePlay" && w[2] != "ConsentSet"))
-      return error("usage: prefs | prefs set FirstTimeGamePlay|ConsentSet N (a whole number)");
+        std::find(kKeys.begin(), kKeys.end(), w[2]) == kKeys.end())
+      return error(
+          "usage: prefs | prefs set FirstTimeGamePlay|ConsentSet|Mute|NoMusic|Kiosk N (a whole "
+          "number)");
     // The answer is what is stored: a failed write leaves the old value in use.
     if (!p.setInt(w[2], *n)) return error(p.writeError());
     return answer(json{{w[2], p.getInt(w[2])}});

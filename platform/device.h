@@ -16,6 +16,12 @@ class Device {
   bool cursorVisible = true;
   bool online = true;      // headless default; the window backend asks the system
   bool opensUrls = false;  // headless runs only record the address
+  // What the parents chose: no sound at all, no music, and kiosk mode (fullscreen, no way
+  // out of the game for a child, nothing that leaves it).
+  bool mute = false;
+  bool noMusic = false;
+  bool kiosk = false;
+  bool musicWanted() const { return !mute && !noMusic; }
 
   // Opens the page in the user's browser, without a shell, and records the address.
   void openUrl(const std::string& url);

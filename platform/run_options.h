@@ -12,11 +12,15 @@ struct RunOptions {
   bool control = false;
   std::string scriptFile;
   bool fullscreen = false;
+  int windowWidth = 1280, windowHeight = 720;
   std::string screenshotFile;
   double screenshotAt = 0;
   std::string recordFile;
   double seconds = -1;  // headless run length without control; < 0: the default
   std::string startScene = "Scene1";
+  // The parents' settings asked for on the command line, for this run only; unset ones
+  // come from the settings file.
+  std::optional<bool> mute, noMusic, kiosk;
 };
 
 }  // namespace pw

@@ -5,7 +5,8 @@
 //   expect POINTER = JSON     the last answer at that JSON pointer (numbers to 1e-3)
 //   expect POINTER has JSON   a list holding it (or an entry whose "text"/"call" is it)
 //   expect POINTER lacks JSON
-//   @launch                   the next commands go to a new process on the same data dir
+//   @launch [OPTIONS]         the next commands go to a new process on the same data dir,
+//                             started with these options too
 //   @ends                     the game has ended by itself (exit code 0) before this line
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ struct Session {
   // Expectations by the index of the command whose answer they read.
   std::vector<std::pair<std::size_t, std::string>> expects;
   bool ends = false;
+  std::string options;
 };
 
 std::vector<Session> readScript(const std::string& file) {
@@ -60,8 +62,8 @@ std::vector<Session> readScript(const std::string& file) {
   std::vector<Session> sessions(1);
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;
-    if (line == "@launch") {
-      sessions.emplace_back();
+    if (line.rfind("@launch", 0) == 0) {
+      sessions.emplace_back().options = line.substr(7);
     } else if (line == "@ends") {
       sessions.back().ends = true;
     } else if (line.rfind("expect ", 0) == 0) {
@@ -105,7 +107,8 @@ void runScript(const std::string& name) {
       for (const std::string& c : s.commands) out << c << '\n';
     }
     const std::string run = std::string(PW_BINARY) + " --headless --seed 1 --data-dir " +
-                            data.string() + " --script " + commands.string() + " 2>/dev/null";
+                            data.string() + " --script " + commands.string() + s.options +
+                            " 2>/dev/null";
     FILE* pipe = popen(run.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::vector<json> answers;
@@ -147,6 +150,9 @@ TEST(MenuScript, ReturnFromAStationKeepsMenuAndMusic) {
 }
 TEST(MenuScript, ExitDialogQuitsCleanly) {
   runScript("menu_exit_dialog.txt");
+}
+TEST(MenuScript, ParentsSettingsComeFromTheFileAndTheCommandLine) {
+  runScript("menu_parents.txt");
 }
 
 // The menu scene of the game, in process.

@@ -8,12 +8,15 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "binary_run.h"
 #include "fixture.h"
 #include "platform/control.h"
 
 namespace {
 
 using nlohmann::json;
+using pwtest::BinaryRun;
+using pwtest::runBinary;
 
 struct Session {
   pwtest::Stage stage;
@@ -78,7 +81,8 @@ TEST(ProtocolErrors, EveryBadLineGetsOneErrorAndTheSessionGoesOn) {
     }
     EXPECT_EQ(s.ask("find box")["name"], "box") << "the session still answers";
   }
-  EXPECT_EQ(s.ask("prefs"), (json{{"FirstTimeGamePlay", 0}, {"ConsentSet", 0}}));
+  const json prefs = s.ask("prefs");
+  for (const auto& [key, value] : prefs.items()) EXPECT_EQ(value, 0) << key;
   EXPECT_EQ(s.engine.input().pointer.x, 0.0f) << "no bad coordinate reached the pointer";
 }
 
@@ -92,40 +96,35 @@ TEST(ProtocolErrors, NumbersAtTheEndsOfTheirRangesAreTaken) {
   EXPECT_EQ(s.ask("prefs set ConsentSet 2.147483647e9"), (json{{"ConsentSet", 2147483647}}));
 }
 
-struct BinaryRun {
-  int exitCode = -1;
-  std::vector<std::string> lines;
-};
-
-// The executable's exit code and the lines of one of its streams (the other is dropped).
-BinaryRun runBinary(const std::string& args, bool stderrLines) {
-  const std::string cmd =
-      std::string(PW_BINARY) + " " + args + (stderrLines ? " 2>&1 >/dev/null" : " 2>/dev/null");
-  BinaryRun r;
-  FILE* p = popen(cmd.c_str(), "r");
-  std::string current;
-  for (int c; (c = std::fgetc(p)) != EOF;) {
-    if (c != '\n') {
-      current.push_back(static_cast<char>(c));
-    } else {
-      r.lines.push_back(current);
-      current.clear();
-    }
-  }
-  if (!current.empty()) r.lines.push_back(current);
-  const int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
 TEST(ProtocolErrors, ABadOptionStopsWithOneLineAndExitCode64) {
   const std::filesystem::path data = pwtest::freshDir("pw-data");
   // Short runs when an option is wrongly taken; the bad one comes last and would win.
   const std::string base = "--headless --seconds 0 --data-dir " + data.string() + " ";
-  for (const std::string bad :
-       {"--seed nan", "--seed -1", "--seed 1.5", "--seed 0x10", "--seed 1e300",
-        "--seed 18446744073709551616", "--seconds junk", "--seconds -1", "--seconds inf",
-        "--seconds 1e9", "--at 1x", "--at nan", "--at -0.5", "--seed", "--warp"}) {
+  for (const std::string bad : {"--seed nan",
+                                "--seed -1",
+                                "--seed 1.5",
+                                "--seed 0x10",
+                                "--seed 1e300",
+                                "--seed 18446744073709551616",
+                                "--seconds junk",
+                                "--seconds -1",
+                                "--seconds inf",
+                                "--seconds 1e9",
+                                "--at 1x",
+                                "--at nan",
+                                "--at -0.5",
+                                "--seed",
+                                "--window-size 1280",
+                                "--window-size 1280x",
+                                "--window-size x720",
+                                "--window-size 479x720",
+                                "--window-size 1280x269",
+                                "--window-size 1280.5x720",
+                                "--window-size -1280x720",
+                                "--window-size 1280x720x3",
+                                "--window-size 16385x720",
+                                "--window-size 0x10x720",
+                                "--window-size"}) {
     SCOPED_TRACE(bad);
     const BinaryRun r = runBinary(base + bad, true);
     EXPECT_EQ(r.exitCode, 64);

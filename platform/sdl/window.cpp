@@ -14,6 +14,7 @@
 #include "platform/frame_pacer.h"
 #include "platform/particles.h"
 #include "platform/sdl/audio.h"
+#include "platform/sdl/cursor_rule.h"
 #include "platform/sdl/input_timeline.h"
 #include "platform/sdl/network_check.h"
 #include "platform/sdl/painter.h"
@@ -26,7 +27,6 @@ namespace pw::sdl {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr int kWindowWidth = 1280, kWindowHeight = 720;
 constexpr double kLongestFrame = 0.1;  // a stall must not throw the game's timing far ahead
 
 bool envSet(const char* name) {
@@ -42,31 +42,46 @@ struct SdlVideo {
 };
 
 using WindowPtr = std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)>;
+double seconds() {
+  return static_cast<double>(SDL_GetTicks64()) / 1000;
+}
+
+// Ctrl+Alt+Shift+Q: the parent's way out, also of kiosk mode.
+bool isLeaveChord(const SDL_KeyboardEvent& k) {
+  const Uint16 m = k.keysym.mod;
+  return k.keysym.scancode == SDL_SCANCODE_Q && (m & KMOD_CTRL) && (m & KMOD_ALT) &&
+         (m & KMOD_SHIFT);
+}
+
 // The window loop's view of one SDL event: pointer, keys, window changes.
 class EventReader {
  public:
-  EventReader(SDL_Window* window, InputTimeline& timeline) : window_(window), timeline_(timeline) {}
+  EventReader(SDL_Window* window, InputTimeline& timeline, bool kiosk)
+      : window_(window), timeline_(timeline), kiosk_(kiosk) {}
 
   // False when the window was closed.
   bool read(const SDL_Event& e, const View& view) {
     switch (e.type) {
       case SDL_QUIT:
         return false;
-      case SDL_WINDOWEVENT:
-        return e.window.event != SDL_WINDOWEVENT_CLOSE;
+      case SDL_WINDOWEVENT:  // a kiosk is not closed from the desktop
+        return kiosk_ || e.window.event != SDL_WINDOWEVENT_CLOSE;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           timeline_.pointerDown(fromWindow(view, e.button.x, e.button.y));
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+          cursor_.mouseMoved(seconds());
           timeline_.pointerMove(fromWindow(view, e.motion.x, e.motion.y));
+        }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           timeline_.pointerUp();
         break;
       case SDL_FINGERDOWN:
+        cursor_.touched();
         if (!tracking_) {
           tracking_ = true;
           finger_ = e.tfinger.fingerId;
@@ -84,8 +99,10 @@ class EventReader {
         }
         break;
       case SDL_KEYDOWN:
+        if (isLeaveChord(e.key)) return false;
         if (isBack(e.key.keysym.scancode)) timeline_.backDown();
-        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) toggleFullscreen();
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !kiosk_)
+          toggleFullscreen();
         break;
       case SDL_KEYUP:
         if (isBack(e.key.keysym.scancode)) timeline_.backUp();
@@ -95,6 +112,8 @@ class EventReader {
     }
     return true;
   }
+
+  bool cursorVisible() const { return cursor_.visible(seconds()); }
 
  private:
   static bool isBack(SDL_Scancode s) {
@@ -118,18 +137,35 @@ class EventReader {
 
   SDL_Window* window_;
   InputTimeline& timeline_;
+  bool kiosk_;
+  CursorRule cursor_;
   bool tracking_ = false;  // the one finger that is the pointer
   SDL_FingerID finger_ = 0;
 };
 
 // What the game asks of the device that a window can honour.
-void applyDevice(SDL_Window* window, Device& device) {
-  SDL_ShowCursor(device.cursorVisible ? SDL_ENABLE : SDL_DISABLE);
+void applyDevice(SDL_Window* window, Device& device, bool cursorWanted) {
+  SDL_ShowCursor(device.cursorVisible && cursorWanted ? SDL_ENABLE : SDL_DISABLE);
   if (device.neverSleep)
     SDL_DisableScreenSaver();
   else
     SDL_EnableScreenSaver();
   device.fullScreen = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+struct WindowPlace {
+  int x, y, w, h;
+  Uint32 flags;
+};
+
+// Fullscreen opens a window as large as the screen, on it, so the picture is drawn at the
+// screen's size even where no window manager is there to enlarge it.
+WindowPlace windowPlace(const RunOptions& opt) {
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  SDL_Rect screen{};
+  if (opt.fullscreen && SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0)
+    return {screen.x, screen.y, screen.w, screen.h, flags | SDL_WINDOW_FULLSCREEN_DESKTOP};
+  return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.windowWidth, opt.windowHeight, flags};
 }
 
 }  // namespace
@@ -142,7 +178,10 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
               const std::string& replayHeader) {
   // The first frame's pictures are rasterised while the window and its renderer open.
   SvgRasteriser rasteriser;
-  startFirstFrame(rasteriser, engine, particles.particles(), kWindowWidth, kWindowHeight);
+  // A window's size is known before SDL starts: its pictures are rasterised meanwhile.
+  if (!opt.fullscreen)
+    startFirstFrame(rasteriser, engine, particles.particles(), opt.windowWidth, opt.windowHeight);
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, engine.device().kiosk ? "0" : "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -151,10 +190,9 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
     std::cerr << "pedalworks: cannot open a window: " << SDL_GetError() << '\n';
     return 1;
   }
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (opt.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  WindowPtr window(SDL_CreateWindow("Pedalworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    kWindowWidth, kWindowHeight, flags),
+  const WindowPlace place = windowPlace(opt);
+  if (opt.fullscreen) startFirstFrame(rasteriser, engine, particles.particles(), place.w, place.h);
+  WindowPtr window(SDL_CreateWindow("Pedalworks", place.x, place.y, place.w, place.h, place.flags),
                    SDL_DestroyWindow);
   RendererChoice choice;
   if (window) choice = chooseRenderer(window.get(), "");
@@ -167,7 +205,7 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
 
   Painter painter(renderer.get(), rasteriser);
   AudioOut audio;
-  audio.open(engine.sceneRoot() / "sounds");
+  if (!engine.device().mute) audio.open(engine.sceneRoot() / "sounds");
   engine.device().opensUrls = true;
   engine.device().online = engine.device().online && networkLooksReachable();
 
@@ -182,7 +220,7 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
 
   NextScenePictures nextScene;
   InputTimeline timeline;
-  EventReader events(window.get(), timeline);
+  EventReader events(window.get(), timeline, engine.device().kiosk);
   const Uint64 tick = SDL_GetPerformanceFrequency();
   auto seconds = [tick](Uint64 counter) { return static_cast<double>(counter) / tick; };
   Uint64 last = SDL_GetPerformanceCounter();
@@ -218,7 +256,7 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
       std::cerr << "first frame at " << ns.count() << " ns\n";
     }
     audio.sync(engine);
-    applyDevice(window.get(), engine.device());
+    applyDevice(window.get(), engine.device(), events.cursorVisible());
 
     if (engine.device().quitRequested()) running = false;
     if (opt.seconds >= 0 && engine.clock().gameTime >= opt.seconds - 1e-9) running = false;

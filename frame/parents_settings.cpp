@@ -1,0 +1,23 @@
+#include "frame/parents_settings.h"
+
+#include "platform/device.h"
+#include "platform/prefs.h"
+
+namespace pedalworks {
+
+ParentsSettings ParentsSettings::stored(const pw::Prefs& prefs) {
+  return {prefs.getInt("Mute") == 1, prefs.getInt("NoMusic") == 1, prefs.getInt("Kiosk") == 1};
+}
+
+ParentsSettings ParentsSettings::overriddenBy(std::optional<bool> m, std::optional<bool> n,
+                                              std::optional<bool> k) const {
+  return {m.value_or(mute), n.value_or(noMusic), k.value_or(kiosk)};
+}
+
+void ParentsSettings::applyTo(pw::Device& device) const {
+  device.mute = mute;
+  device.noMusic = noMusic;
+  device.kiosk = kiosk;
+}
+
+}  // namespace pedalworks
