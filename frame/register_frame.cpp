@@ -3,6 +3,7 @@
 #include "frame/bg_sound_controller.h"
 #include "frame/concent_and_policy.h"
 #include "frame/exit_dialog.h"
+#include "frame/grown_up_gate.h"
 #include "frame/loading_scene.h"
 #include "frame/logo.h"
 #include "frame/modal_panel.h"
@@ -18,4 +19,5 @@ void registerFrame(pw::BehaviourRegistry& r) {
   r.add<ConcentAndPolicy>();
   r.add<BgSoundController>();
   r.add<ModalPanel>();
+  r.add<GrownUpGate>();
 }

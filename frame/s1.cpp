@@ -5,6 +5,7 @@
 #include "effects/turn_effects.h"
 #include "effects/wobble_effects.h"
 #include "frame/game_manager.h"
+#include "frame/grown_up_gate.h"
 #include "frame/loading_scene.h"
 #include "frame/logo.h"
 #include "platform/engine.h"
@@ -15,6 +16,7 @@ const pw::Callable* s1::findCall(std::string_view name) const {
 
 const pw::Field* s1::findField(std::string_view name) const {
   static constexpr std::array kFields{pw::field<&s1::privacyPolicyPopup>("privacyPolicyPopup"),
+                                      pw::field<&s1::grownUpGate>("grownUpGate"),
                                       pw::field<&s1::packageName>("packageName"),
                                       pw::field<&s1::storeAddress>("storeAddress")};
   return pw::lookupField(kFields, name);
@@ -127,5 +129,11 @@ std::string s1::storePage() const {
 }
 
 void s1::rateus() {
+  if (pw::SceneObject* gate = engine().get(grownUpGate))
+    if (GrownUpGate* g = gate->behaviour<GrownUpGate>())
+      g->ask(objectId(), pw::call<&s1::openStore>());
+}
+
+void s1::openStore() {
   engine().device().openUrl(storePage());
 }

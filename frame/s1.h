@@ -1,6 +1,7 @@
 #pragma once
 // The menu: sets the screen behaviour, asks once per device for the privacy popup's
-// acceptance, keeps the music going and brings the title and the three buttons in.
+// acceptance, keeps the music going and brings the title and the three buttons in. The
+// store page opens only behind the grown-up gate.
 #include <string>
 
 #include "platform/behaviour.h"
@@ -9,6 +10,7 @@ class s1 final : public pw::Behaviour {
   PW_BEHAVIOUR(s1)
  public:
   pw::ObjectId privacyPolicyPopup;
+  pw::ObjectId grownUpGate;  // the object carrying the GrownUpGate before the store page
   std::string packageName;
   // Where the rate-us button sends the child's parent; the app-details path is appended.
   std::string storeAddress = "https://play.google.com";
@@ -23,6 +25,7 @@ class s1 final : public pw::Behaviour {
   void play();
   void pp();
   void rateus();
+  void openStore();
 
   // The store page of this game.
   std::string storePage() const;
@@ -30,15 +33,14 @@ class s1 final : public pw::Behaviour {
   const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
   static constexpr auto callTable() {
-    return std::array{
-        pw::member<&s1::StartMenuObjects>("StartMenuObjects"),
-        pw::member<&s1::btn>("btn"),
-        pw::member<&s1::btneffect>("btneffect"),
-        pw::member<&s1::btndown>("btndown"),
-        pw::member<&s1::play>("play"),
-        pw::member<&s1::pp>("pp"),
-        pw::member<&s1::rateus>("rateus"),
-    };
+    return std::array{pw::member<&s1::StartMenuObjects>("StartMenuObjects"),
+                      pw::member<&s1::btn>("btn"),
+                      pw::member<&s1::btneffect>("btneffect"),
+                      pw::member<&s1::btndown>("btndown"),
+                      pw::member<&s1::play>("play"),
+                      pw::member<&s1::pp>("pp"),
+                      pw::member<&s1::rateus>("rateus"),
+                      pw::member<&s1::openStore>("openStore")};
   }
   const pw::Field* findField(std::string_view name) const override;
 };

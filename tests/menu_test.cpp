@@ -290,7 +290,7 @@ TEST(Menu, RateUsOpensTheStorePageWithTheEncodedPackageName) {
         std::pair{"a b&c=d", "https://play.google.com/store/apps/details?id=a%20b%26c%3Dd"},
         std::pair{"", "https://play.google.com/store/apps/details?id="}}) {
     m.menu().packageName = package;
-    e.call(m.stage.obj("MenuObj").id(), "rateus");
+    e.call(m.stage.obj("MenuObj").id(), "openStore");
     ASSERT_FALSE(e.device().openedUrls().empty());
     EXPECT_EQ(e.device().openedUrls().back(), url);
   }
