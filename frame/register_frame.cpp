@@ -7,6 +7,7 @@
 #include "frame/loading_scene.h"
 #include "frame/logo.h"
 #include "frame/modal_panel.h"
+#include "frame/parents_panel.h"
 #include "frame/s1.h"
 #include "frame/touch_button.h"
 
@@ -20,4 +21,5 @@ void registerFrame(pw::BehaviourRegistry& r) {
   r.add<BgSoundController>();
   r.add<ModalPanel>();
   r.add<GrownUpGate>();
+  r.add<ParentsPanel>();
 }

@@ -8,6 +8,7 @@
 #include "frame/grown_up_gate.h"
 #include "frame/loading_scene.h"
 #include "frame/logo.h"
+#include "frame/parents_panel.h"
 #include "platform/engine.h"
 
 const pw::Callable* s1::findCall(std::string_view name) const {
@@ -17,6 +18,7 @@ const pw::Callable* s1::findCall(std::string_view name) const {
 const pw::Field* s1::findField(std::string_view name) const {
   static constexpr std::array kFields{pw::field<&s1::privacyPolicyPopup>("privacyPolicyPopup"),
                                       pw::field<&s1::grownUpGate>("grownUpGate"),
+                                      pw::field<&s1::parentsSettings>("parentsSettings"),
                                       pw::field<&s1::packageName>("packageName"),
                                       pw::field<&s1::storeAddress>("storeAddress")};
   return pw::lookupField(kFields, name);
@@ -129,9 +131,16 @@ std::string s1::storePage() const {
 }
 
 void s1::rateus() {
+  behindGate(objectId(), pw::call<&s1::openStore>());
+}
+
+void s1::parents() {
+  behindGate(parentsSettings, pw::call<&ParentsPanel::Open>());
+}
+
+void s1::behindGate(pw::ObjectId target, pw::CallName member) {
   if (pw::SceneObject* gate = engine().get(grownUpGate))
-    if (GrownUpGate* g = gate->behaviour<GrownUpGate>())
-      g->ask(objectId(), pw::call<&s1::openStore>());
+    if (GrownUpGate* g = gate->behaviour<GrownUpGate>()) g->ask(target, member);
 }
 
 void s1::openStore() {

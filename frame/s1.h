@@ -1,7 +1,7 @@
 #pragma once
 // The menu: sets the screen behaviour, asks once per device for the privacy popup's
 // acceptance, keeps the music going and brings the title and the three buttons in. The
-// store page opens only behind the grown-up gate.
+// store page and the parents' settings open only behind the grown-up gate.
 #include <string>
 
 #include "platform/behaviour.h"
@@ -10,7 +10,8 @@ class s1 final : public pw::Behaviour {
   PW_BEHAVIOUR(s1)
  public:
   pw::ObjectId privacyPolicyPopup;
-  pw::ObjectId grownUpGate;  // the object carrying the GrownUpGate before the store page
+  pw::ObjectId grownUpGate;      // the object carrying the GrownUpGate
+  pw::ObjectId parentsSettings;  // the object carrying the ParentsPanel
   std::string packageName;
   // Where the rate-us button sends the child's parent; the app-details path is appended.
   std::string storeAddress = "https://play.google.com";
@@ -26,6 +27,7 @@ class s1 final : public pw::Behaviour {
   void pp();
   void rateus();
   void openStore();
+  void parents();
 
   // The store page of this game.
   std::string storePage() const;
@@ -40,7 +42,11 @@ class s1 final : public pw::Behaviour {
                       pw::member<&s1::play>("play"),
                       pw::member<&s1::pp>("pp"),
                       pw::member<&s1::rateus>("rateus"),
-                      pw::member<&s1::openStore>("openStore")};
+                      pw::member<&s1::openStore>("openStore"),
+                      pw::member<&s1::parents>("parents")};
   }
   const pw::Field* findField(std::string_view name) const override;
+
+ private:
+  void behindGate(pw::ObjectId target, pw::CallName member);
 };

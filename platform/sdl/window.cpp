@@ -56,8 +56,8 @@ bool isLeaveChord(const SDL_KeyboardEvent& k) {
 // The window loop's view of one SDL event: pointer, keys, window changes.
 class EventReader {
  public:
-  EventReader(SDL_Window* window, InputTimeline& timeline, bool kiosk)
-      : window_(window), timeline_(timeline), kiosk_(kiosk) {}
+  EventReader(SDL_Window* window, InputTimeline& timeline, const Device& device)
+      : window_(window), timeline_(timeline), device_(device) {}
 
   // False when the window was closed.
   bool read(const SDL_Event& e, const View& view) {
@@ -65,7 +65,7 @@ class EventReader {
       case SDL_QUIT:
         return false;
       case SDL_WINDOWEVENT:  // a kiosk is not closed from the desktop
-        return kiosk_ || e.window.event != SDL_WINDOWEVENT_CLOSE;
+        return device_.kiosk || e.window.event != SDL_WINDOWEVENT_CLOSE;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
           timeline_.pointerDown(fromWindow(view, e.button.x, e.button.y));
@@ -101,7 +101,7 @@ class EventReader {
       case SDL_KEYDOWN:
         if (isLeaveChord(e.key)) return false;
         if (isBack(e.key.keysym.scancode)) timeline_.backDown();
-        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !kiosk_)
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !device_.kiosk)
           toggleFullscreen();
         break;
       case SDL_KEYUP:
@@ -137,7 +137,7 @@ class EventReader {
 
   SDL_Window* window_;
   InputTimeline& timeline_;
-  bool kiosk_;
+  const Device& device_;
   CursorRule cursor_;
   bool tracking_ = false;  // the one finger that is the pointer
   SDL_FingerID finger_ = 0;
@@ -151,6 +151,8 @@ void applyDevice(SDL_Window* window, Device& device, bool cursorWanted) {
   else
     SDL_EnableScreenSaver();
   device.fullScreen = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (device.kiosk && !device.fullScreen)
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 struct WindowPlace {
@@ -181,7 +183,9 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   // A window's size is known before SDL starts: its pictures are rasterised meanwhile.
   if (!opt.fullscreen)
     startFirstFrame(rasteriser, engine, particles.particles(), opt.windowWidth, opt.windowHeight);
-  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, engine.device().kiosk ? "0" : "1");
+  // Closing the window is a window event of its own, so a kiosk can refuse it; only a
+  // signal arrives as SDL_QUIT.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as fingers
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -204,8 +208,8 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   SDL_SetWindowMinimumSize(window.get(), 480, 270);
 
   Painter painter(renderer.get(), rasteriser);
-  AudioOut audio;
-  if (!engine.device().mute) audio.open(engine.sceneRoot() / "sounds");
+  // Muted, no sound device is open; it opens and closes as the parents' setting changes.
+  std::optional<AudioOut> audio;
   engine.device().opensUrls = true;
   engine.device().online = engine.device().online && networkLooksReachable();
 
@@ -220,7 +224,7 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
 
   NextScenePictures nextScene;
   InputTimeline timeline;
-  EventReader events(window.get(), timeline, engine.device().kiosk);
+  EventReader events(window.get(), timeline, engine.device());
   const Uint64 tick = SDL_GetPerformanceFrequency();
   auto seconds = [tick](Uint64 counter) { return static_cast<double>(counter) / tick; };
   Uint64 last = SDL_GetPerformanceCounter();
@@ -255,7 +259,12 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
           std::chrono::system_clock::now().time_since_epoch());
       std::cerr << "first frame at " << ns.count() << " ns\n";
     }
-    audio.sync(engine);
+    if (engine.device().mute) {
+      audio.reset();
+    } else {
+      if (!audio) audio.emplace().open(engine.sceneRoot() / "sounds");
+      audio->sync(engine);
+    }
     applyDevice(window.get(), engine.device(), events.cursorVisible());
 
     if (engine.device().quitRequested()) running = false;

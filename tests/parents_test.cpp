@@ -1,11 +1,12 @@
-// The grown-up gate before the store page, on the game's own menu: a child's random taps
-// never get through it; a parent's three-second hold does, and only that.
-#include "frame/grown_up_gate.h"
-
+// What is for parents, on the game's own menu: the grown-up gate before the store page and
+// the parents' settings (a child's random taps never get through it; a parent's
+// three-second hold does, and only that), and the settings behind it.
 #include <gtest/gtest.h>
 
 #include "fixture.h"
 #include "frame/game_manager.h"
+#include "frame/grown_up_gate.h"
+#include "platform/prefs.h"
 #include "platform/random.h"
 
 namespace {
@@ -38,6 +39,16 @@ struct GateStage {
     frame(to, false);
   }
   std::size_t opened() const { return e->device().openedUrls().size(); }
+  // A press and a release, then the button's press motion and wait (0.4 s) to their end.
+  void tap(const std::string& name) {
+    hold(at(name), at(name), 0);
+    stage.run(0.5);
+  }
+  // The parents' button, then the parent's answer at the gate.
+  void openParents() {
+    tap("parents");
+    hold(at("gateHold"), at("gateHold"), GrownUpGate::kHoldSeconds);
+  }
 };
 
 TEST(GrownUpGate, TenThousandRandomTapsNeverOpenTheStore) {
@@ -98,6 +109,59 @@ TEST(GrownUpGate, TwoShortHoldsDoNotAddUpAndTheCloseButtonOpensNothing) {
   g.rateUs();
   g.hold(button, button, 3);
   EXPECT_EQ(g.opened(), 1u);
+}
+
+TEST(ParentsPanel, OpensOnlyThroughTheGate) {
+  GateStage g;
+  g.tap("parents");
+  EXPECT_TRUE(g.gate().asking());
+  EXPECT_FALSE(g.stage.obj("parentsPanel").activeSelf());
+  g.hold(g.at("gateHold"), g.at("gateHold"), GrownUpGate::kHoldSeconds);
+  EXPECT_FALSE(g.gate().asking());
+  EXPECT_TRUE(g.stage.obj("parentsPanel").activeSelf());
+  EXPECT_EQ(g.opened(), 0u) << "the store page stays shut";
+}
+
+TEST(ParentsPanel, EachSettingIsStoredAndTakesEffectAtOnceAndFlipsBack) {
+  struct Case {
+    const char* button;
+    const char* key;
+    bool musicPlays;  // once the setting is on
+    bool rateUsShows;
+  };
+  for (const Case c :
+       {Case{"parentsSound", "Mute", false, true}, Case{"parentsMusic", "NoMusic", false, true},
+        Case{"parentsKiosk", "Kiosk", true, false}}) {
+    SCOPED_TRACE(c.button);
+    GateStage g;
+    g.openParents();
+    ASSERT_TRUE(g.stage.obj("bgsound").audioPlaying());
+    const float before = g.stage.obj(c.button).sprite->tint.a;
+    g.tap(c.button);
+    EXPECT_EQ(pw::Prefs(g.stage.data).getInt(c.key), 1) << "in the file for the next start";
+    EXPECT_NE(g.stage.obj(c.button).sprite->tint.a, before) << "the button shows it";
+    EXPECT_EQ(g.stage.obj("bgsound").audioPlaying(), c.musicPlays);
+    EXPECT_EQ(g.stage.obj("rateus").activeSelf(), c.rateUsShows);
+    g.tap(c.button);
+    EXPECT_EQ(pw::Prefs(g.stage.data).getInt(c.key), 0);
+    EXPECT_EQ(g.stage.obj(c.button).sprite->tint.a, before);
+    EXPECT_TRUE(g.stage.obj("bgsound").audioPlaying());
+    EXPECT_TRUE(g.stage.obj("rateus").activeSelf());
+  }
+}
+
+TEST(ParentsPanel, KioskTurnedOnIgnoresTheExitQuestionsYes) {
+  GateStage g;
+  g.openParents();
+  g.tap("parentsKiosk");
+  g.tap("parentsClose");
+  g.e->input().backHeld = true;
+  g.stage.run(0.4);
+  g.e->input().backHeld = false;
+  g.tap("BtnYes");
+  g.stage.run(0.5);
+  EXPECT_FALSE(g.e->device().quitRequested());
+  EXPECT_NEAR(g.stage.obj("ExitDialog").worldPosition().x, 10, 1e-3) << "sent away";
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#include "frame/parents_panel.h"
+
+#include <array>
+
+#include "platform/engine.h"
+
+const pw::Callable* ParentsPanel::findCall(std::string_view name) const {
+  return pw::findOwnCall<ParentsPanel>(name);
+}
+
+const pw::Field* ParentsPanel::findField(std::string_view name) const {
+  static constexpr std::array kFields{pw::field<&ParentsPanel::panel>("panel"),
+                                      pw::field<&ParentsPanel::soundButton>("soundButton"),
+                                      pw::field<&ParentsPanel::musicButton>("musicButton"),
+                                      pw::field<&ParentsPanel::kioskButton>("kioskButton")};
+  return pw::lookupField(kFields, name);
+}
+
+void ParentsPanel::start() {
+  if (pw::SceneObject* p = engine().get(panel)) p->setActive(false);
+}
+
+void ParentsPanel::Open() {
+  showStates();
+  if (pw::SceneObject* p = engine().get(panel)) p->setActive(true);
+}
+
+void ParentsPanel::Close() {
+  if (pw::SceneObject* p = engine().get(panel)) p->setActive(false);
+}
+
+bool ParentsPanel::flip(const char* key, bool& setting) {
+  const bool ok = engine().prefs().setInt(key, setting ? 0 : 1);
+  if (ok) setting = !setting;
+  showStates();
+  return ok;
+}
+
+void ParentsPanel::ToggleSound() {
+  pw::Device& device = engine().device();
+  if (!flip("Mute", device.mute)) return;
+  // The sound device opens afresh: the music starts again rather than being lost.
+  if (pw::SceneObject* m = find("bgsound")) {
+    m->stopAudio();
+    if (device.musicWanted()) m->playAudio();
+  }
+}
+
+void ParentsPanel::ToggleMusic() {
+  pw::Device& device = engine().device();
+  if (!flip("NoMusic", device.noMusic)) return;
+  if (pw::SceneObject* m = find("bgsound")) {
+    if (!device.musicWanted())
+      m->stopAudio();
+    else if (!m->audioPlaying())
+      m->playAudio();
+  }
+}
+
+void ParentsPanel::ToggleKiosk() {
+  pw::Device& device = engine().device();
+  if (!flip("Kiosk", device.kiosk)) return;
+  if (pw::SceneObject* r = find("rateus")) r->setActive(!device.kiosk);
+}
+
+void ParentsPanel::showStates() const {
+  const pw::Device& device = engine().device();
+  const std::array<std::pair<pw::ObjectId, bool>, 3> states{
+      {{soundButton, !device.mute}, {musicButton, !device.noMusic}, {kioskButton, device.kiosk}}};
+  for (const auto& [button, on] : states)
+    if (pw::SceneObject* b = engine().get(button)) b->setTint(pw::white(on ? 1.0f : 0.35f));
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The parents' settings, behind the grown-up gate: sound, music and kiosk mode, each a
+// button that shows its state (whole when on, faded when off) and flips it. A change is
+// written to the settings file at once and takes effect at once; one that cannot be
+// written is not made. The music is "bgsound" and the button a kiosk does without is
+// "rateus", found when they are needed: the music object may be one kept from an earlier
+// visit of the menu.
+#include "platform/behaviour.h"
+
+class ParentsPanel final : public pw::Behaviour {
+  PW_BEHAVIOUR(ParentsPanel)
+ public:
+  pw::ObjectId panel;  // shown while open; it covers the scene behind
+  pw::ObjectId soundButton, musicButton, kioskButton;
+
+  void start() override;
+  void Open();
+  void Close();
+  void ToggleSound();
+  void ToggleMusic();
+  void ToggleKiosk();
+
+  const pw::Callable* findCall(std::string_view name) const override;
+  // The members that buttons, tween completions and scene data call by name.
+  static constexpr auto callTable() {
+    return std::array{pw::member<&ParentsPanel::Open>("Open"),
+                      pw::member<&ParentsPanel::Close>("Close"),
+                      pw::member<&ParentsPanel::ToggleSound>("ToggleSound"),
+                      pw::member<&ParentsPanel::ToggleMusic>("ToggleMusic"),
+                      pw::member<&ParentsPanel::ToggleKiosk>("ToggleKiosk")};
+  }
+  const pw::Field* findField(std::string_view name) const override;
+
+ private:
+  // Flips the setting and stores it under key; false when it could not be stored.
+  bool flip(const char* key, bool& setting);
+  void showStates() const;
+};
