@@ -91,6 +91,10 @@ std::string replayHeader(const pw::RunOptions& opt, const pw::EngineConfig& conf
   std::string line = "# replay: pedalworks --headless --seed " + std::to_string(config.seed);
   if (offline) line += " --offline";
   if (opt.startScene != "Scene1") line += " --scene " + opt.startScene;
+  // The parents' settings asked for on the command line change what the game does too.
+  if (opt.mute.value_or(false)) line += " --mute";
+  if (opt.noMusic.value_or(false)) line += " --no-music";
+  if (opt.kiosk.value_or(false)) line += " --kiosk";
   line += " --data-dir DIR --script " + opt.recordFile + "\n";
   return "# a played session, one command per frame that changed the input\n" + line +
          "# DIR must hold the settings the session started with (" + config.dataDir.string() +
