@@ -28,6 +28,9 @@ constexpr const char* kUsage =
   --no-music            sound effects only
   --kiosk               fullscreen; the exit question never quits and the rate-us button
                         is gone (Ctrl+Alt+Shift+Q leaves)
+  --renderer NAME       draw with this SDL renderer (software, opengl, opengles2, ...);
+                        by default the cheapest the machine has
+  --verbose             say on stderr how the window draws
   --seed N              repeatable random numbers
   --data-dir DIR        where settings are stored (also PEDALWORKS_DATA_DIR)
   --scenes DIR          scene data folder (also PEDALWORKS_SCENES)
@@ -99,6 +102,10 @@ class Parser {
       r.noMusic = true;
     else if (a == "--kiosk")
       r.kiosk = true;
+    else if (a == "--renderer")
+      value([&](const std::string& v) { r.renderer = v; });
+    else if (a == "--verbose")
+      r.verbose = true;
     else if (a == "--screenshot")
       value([&](const std::string& v) { r.screenshotFile = v; });
     else if (a == "--record")

@@ -18,6 +18,8 @@ struct RunOptions {
   std::string recordFile;
   double seconds = -1;  // headless run length without control; < 0: the default
   std::string startScene = "Scene1";
+  std::string renderer;  // an SDL render driver's name; empty: the cheapest there is
+  bool verbose = false;
   // The parents' settings asked for on the command line, for this run only; unset ones
   // come from the settings file.
   std::optional<bool> mute, noMusic, kiosk;

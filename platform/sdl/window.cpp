@@ -199,10 +199,14 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   WindowPtr window(SDL_CreateWindow("Pedalworks", place.x, place.y, place.w, place.h, place.flags),
                    SDL_DestroyWindow);
   RendererChoice choice;
-  if (window) choice = chooseRenderer(window.get(), "");
+  if (window) choice = chooseRenderer(window.get(), opt.renderer);
+  if (opt.verbose)
+    std::cerr << "pedalworks: renderer " << (choice.name.empty() ? "none" : choice.name) << ": "
+              << choice.why << '\n';
   RendererPtr renderer = std::move(choice.renderer);
   if (!window || !renderer) {
-    std::cerr << "pedalworks: cannot open a window: " << SDL_GetError() << '\n';
+    std::cerr << "pedalworks: cannot open a window: "
+              << (window && !choice.why.empty() ? choice.why : SDL_GetError()) << '\n';
     return 1;
   }
   SDL_SetWindowMinimumSize(window.get(), 480, 270);
