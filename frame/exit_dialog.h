@@ -1,5 +1,7 @@
 #pragma once
 // The exit question: the back key brings the dialog in, yes quits, no sends it away.
+#include <array>
+
 #include "platform/behaviour.h"
 
 class ExitDialog final : public pw::Behaviour {
@@ -14,4 +16,8 @@ class ExitDialog final : public pw::Behaviour {
     return std::array{pw::member<&ExitDialog::BtnYes>("BtnYes"),
                       pw::member<&ExitDialog::BtnNo>("BtnNo")};
   }
+
+ private:
+  void coverWhileShown();
+  float parkedWidth_ = -1;  // the blocker's width in the scene data, read once
 };

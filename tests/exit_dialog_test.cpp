@@ -99,4 +99,21 @@ TEST(ExitDialog, ItsButtonsTakePressesOverAnythingInTheSceneAndYesQuits) {
   EXPECT_TRUE(s.e->device().quitRequested());
 }
 
+// While the question shows, a press anywhere in the picture outside its buttons, edges
+// included, reaches nothing behind it; parked, the blocker leaves the picture clear.
+TEST(ExitDialog, WhileItShowsNothingBehindItTakesAPress) {
+  DialogStage s;
+  pw::SceneObject& panel = s.stage.obj("panel");
+  EXPECT_EQ(s.e->pick({5.2f, 2.9f}), &panel) << "parked, the picture's edge is the scene's";
+  for (int i = 0; i < 20; ++i) s.frame(i == 0);
+  for (const pw::Vec2 p : {pw::Vec2{5.2f, 2.9f}, {-5.2f, -2.9f}, {4.9f, 0}, {0, 2.9f}}) {
+    const pw::SceneObject* hit = s.e->pick(p);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->name(), "exitBlocker") << p.x << ", " << p.y;
+  }
+  s.tap("BtnNo");
+  for (int i = 0; i < 30; ++i) s.frame(false);
+  EXPECT_EQ(s.e->pick({5.2f, 2.9f}), &panel) << "parked again";
+}
+
 }  // namespace
