@@ -1,13 +1,6 @@
 // The menu: scripted launches through the real executable (fresh install, second launch,
-// return from a station, the exit dialog), then the menu's members in process.
-//
-// Script lines are control commands, with a few lines of the test's own:
-//   expect POINTER = JSON     the last answer at that JSON pointer (numbers to 1e-3)
-//   expect POINTER has JSON   a list holding it (or an entry whose "text"/"call" is it)
-//   expect POINTER lacks JSON
-//   @launch [OPTIONS]         the next commands go to a new process on the same data dir,
-//                             started with these options too
-//   @ends                     the game has ended by itself (exit code 0) before this line
+// return from a station, the exit dialog, the parents' settings), then the menu's members
+// in process.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,122 +14,13 @@
 #include "frame/bg_sound_controller.h"
 #include "frame/game_manager.h"
 #include "frame/s1.h"
+#include "station_script.h"
 
 namespace {
 
-using nlohmann::json;
-
-bool matches(const json& got, const json& want) {
-  if (got.is_number() && want.is_number())
-    return std::abs(got.get<double>() - want.get<double>()) < 1e-3;
-  if (got.is_array() && want.is_array()) {
-    if (got.size() != want.size()) return false;
-    for (std::size_t i = 0; i < got.size(); ++i)
-      if (!matches(got[i], want[i])) return false;
-    return true;
-  }
-  return got == want;
-}
-
-bool holds(const json& list, const json& want) {
-  if (!list.is_array()) return false;
-  for (const json& e : list) {
-    if (matches(e, want)) return true;
-    for (const char* key : {"text", "call"})
-      if (e.is_object() && e.contains(key) && e[key] == want) return true;
-  }
-  return false;
-}
-
-struct Session {
-  std::vector<std::string> commands;
-  // Expectations by the index of the command whose answer they read.
-  std::vector<std::pair<std::size_t, std::string>> expects;
-  bool ends = false;
-  std::string options;
-};
-
-std::vector<Session> readScript(const std::string& file) {
-  std::ifstream in(file);
-  EXPECT_TRUE(in) << file;
-  std::vector<Session> sessions(1);
-  for (std::string line; std::getline(in, line);) {
-    if (line.empty() || line[0] == '#') continue;
-    if (line.rfind("@launch", 0) == 0) {
-      sessions.emplace_back().options = line.substr(7);
-    } else if (line == "@ends") {
-      sessions.back().ends = true;
-    } else if (line.rfind("expect ", 0) == 0) {
-      EXPECT_FALSE(sessions.back().commands.empty()) << line;
-      sessions.back().expects.emplace_back(sessions.back().commands.size() - 1, line.substr(7));
-    } else {
-      sessions.back().commands.push_back(line);
-    }
-  }
-  return sessions;
-}
-
-void check(const json& answer, const std::string& expectation, const std::string& where) {
-  std::istringstream in(expectation);
-  std::string pointer, op, rest;
-  in >> pointer >> op;
-  std::getline(in, rest);
-  const json want = json::parse(rest);
-  const json::json_pointer p(pointer);
-  ASSERT_TRUE(answer.contains(p)) << where << ": no " << pointer << " in " << answer.dump();
-  const json& got = answer.at(p);
-  if (op == "=")
-    EXPECT_TRUE(matches(got, want)) << where << ": " << pointer << " is " << got.dump();
-  else if (op == "has")
-    EXPECT_TRUE(holds(got, want)) << where << ": " << pointer << " is " << got.dump();
-  else if (op == "lacks")
-    EXPECT_FALSE(holds(got, want)) << where << ": " << pointer << " is " << got.dump();
-  else
-    ADD_FAILURE() << where << ": unknown check " << op;
-}
-
+// The script's own launches of the game, from its start on fresh settings.
 void runScript(const std::string& name) {
-  const std::string file = std::string(PW_SOURCE_DIR) + "/tests/scripts/" + name;
-  const auto data = pwtest::freshDir("pw-menu-data");
-  const auto work = pwtest::freshDir("pw-menu-script");
-  int n = 0;
-  for (const Session& s : readScript(file)) {
-    const auto commands = work / ("session" + std::to_string(++n) + ".txt");
-    {
-      std::ofstream out(commands);
-      for (const std::string& c : s.commands) out << c << '\n';
-    }
-    const std::string run = std::string(PW_BINARY) + " --headless --seed 1 --data-dir " +
-                            data.string() + " --script " + commands.string() + s.options +
-                            " 2>/dev/null";
-    FILE* pipe = popen(run.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::vector<json> answers;
-    std::string line;
-    for (int c; (c = std::fgetc(pipe)) != EOF;) {
-      if (c != '\n') {
-        line += static_cast<char>(c);
-        continue;
-      }
-      answers.push_back(json::parse(line, nullptr, false));
-      line.clear();
-    }
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status)) << name;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << name << " session " << n;
-    if (s.ends) {
-      EXPECT_LT(answers.size(), s.commands.size()) << name << ": the game did not end";
-    }
-    for (const auto& [index, expectation] : s.expects) {
-      const std::string where = name + " session " + std::to_string(n) + " \"" + s.commands[index] +
-                                "\" expect " + expectation;
-      ASSERT_LT(index, answers.size()) << where << ": no answer";
-      check(answers[index], expectation, where);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::remove_all(data, ec);
-  std::filesystem::remove_all(work, ec);
+  pwtest::playScript(name, "");
 }
 
 TEST(MenuScript, FreshInstallWaitsForAcceptance) {

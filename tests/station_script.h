@@ -3,10 +3,16 @@
 // against the expectations written under each command:
 //   find container
 //   #? /order = 16                  the value at that JSON pointer equals (numbers to 1e-3)
-//   #? /behaviours has "dg"         an array holds the value (log lines match by text)
+//   #? /behaviours has "dg"         an array holds the value (log lines match by text, ads
+//                                   by call)
 //   #? /behaviours lacks "dg"
 //   #? /objects once {"name": "cycle", "active": true}   the array holds it exactly once
 //   #? /tint/3 < 0.5                numeric comparisons: < and >
+// and two lines of the runner's own:
+//   @launch [OPTIONS]               the next commands go to a new process on the same
+//                                   settings, started with these options too
+//   @ends                           the game ends by itself (exit code 0) before the
+//                                   session's last command
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,19 +34,36 @@ struct ScriptStep {
   std::vector<std::string> checks;
 };
 
-inline std::vector<ScriptStep> readScript(const std::filesystem::path& file) {
-  std::ifstream in(file);
+// The commands one process runs.
+struct ScriptSession {
+  std::string options;
+  bool ends = false;
   std::vector<ScriptStep> steps;
+};
+
+inline std::vector<ScriptSession> readSessions(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::vector<ScriptSession> sessions(1);
   int n = 0;
   for (std::string line; std::getline(in, line);) {
     ++n;
+    std::vector<ScriptStep>& steps = sessions.back().steps;
     if (line.rfind("#?", 0) == 0) {
       if (!steps.empty()) steps.back().checks.push_back(line.substr(2));
+    } else if (line.rfind("@launch", 0) == 0) {
+      sessions.emplace_back().options = line.substr(7);
+    } else if (line == "@ends") {
+      sessions.back().ends = true;
     } else if (!line.empty() && line[0] != '#') {
       steps.push_back({n, line, {}});
     }
   }
-  return steps;
+  return sessions;
+}
+
+// The commands of a script that runs as one process.
+inline std::vector<ScriptStep> readScript(const std::filesystem::path& file) {
+  return readSessions(file).front().steps;
 }
 
 inline bool sameJson(const nlohmann::json& a, const nlohmann::json& b) {
@@ -77,7 +100,9 @@ inline std::string check(const nlohmann::json& answer, const std::string& text) 
   auto count = [&] {
     int n = 0;
     for (const json& e : got)
-      if (sameJson(e, want) || (e.is_object() && e.contains("text") && e["text"] == want)) ++n;
+      if (sameJson(e, want) || (e.is_object() && e.contains("text") && e["text"] == want) ||
+          (e.is_object() && e.contains("call") && e["call"] == want))
+        ++n;
     return n;
   };
   auto holds = [&] { return count() > 0; };
@@ -99,42 +124,59 @@ inline std::string check(const nlohmann::json& answer, const std::string& text) 
   return ok ? "" : pointer + " is " + got.dump() + ", expected " + op + " " + want.dump();
 }
 
-// Runs the script headless from the given scene on fresh settings; every failed check is
-// reported with its line.
+// Runs the script headless on fresh settings, from the given scene (empty: from the
+// start, as a launch does); every failed check is reported with its line.
 inline void playScript(const std::string& scriptName, const std::string& scene,
                        std::filesystem::path script = {}) {
   if (script.empty())
     script = std::filesystem::path(PW_SOURCE_DIR) / "tests" / "scripts" / scriptName;
-  const std::vector<ScriptStep> steps = readScript(script);
-  ASSERT_FALSE(steps.empty()) << script;
-  const std::filesystem::path data = freshDir("pw-script");
-  const std::string cmd = std::string(PW_BINARY) + " --headless --seed 5 --scene " + scene +
-                          " --data-dir " + data.string() + " --script " + script.string();
-  FILE* out = popen(cmd.c_str(), "r");
-  ASSERT_NE(out, nullptr);
-  std::vector<std::string> answers;
-  std::string current;
-  for (int c; (c = std::fgetc(out)) != EOF;) {
-    if (c != '\n') {
-      current.push_back(static_cast<char>(c));
-    } else {
-      answers.push_back(current);
-      current.clear();
+  const std::vector<ScriptSession> sessions = readSessions(script);
+  const std::filesystem::path data = freshDir("pw-script"), work = freshDir("pw-script-work");
+  int number = 0;
+  for (const ScriptSession& session : sessions) {
+    ++number;
+    if (session.steps.empty()) continue;
+    const std::filesystem::path commands = work / ("session" + std::to_string(number) + ".txt");
+    {
+      std::ofstream out(commands);
+      for (const ScriptStep& step : session.steps) out << step.command << '\n';
+    }
+    const std::string cmd = std::string(PW_BINARY) + " --headless --seed 5" +
+                            (scene.empty() ? "" : " --scene " + scene) + " --data-dir " +
+                            data.string() + " --script " + commands.string() + session.options +
+                            " 2>/dev/null";
+    FILE* out = popen(cmd.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::vector<std::string> answers;
+    std::string current;
+    for (int c; (c = std::fgetc(out)) != EOF;) {
+      if (c != '\n') {
+        current.push_back(static_cast<char>(c));
+      } else {
+        answers.push_back(current);
+        current.clear();
+      }
+    }
+    EXPECT_EQ(pclose(out), 0) << scriptName << " session " << number;
+    const std::vector<ScriptStep>& steps = session.steps;
+    if (session.ends)
+      EXPECT_LT(answers.size(), steps.size()) << scriptName << ": the game did not end";
+    else
+      ASSERT_EQ(answers.size(), steps.size()) << "every command answers exactly once";
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      const nlohmann::json answer = nlohmann::json::parse(answers[i], nullptr, false);
+      ASSERT_FALSE(answer.is_discarded()) << answers[i];
+      EXPECT_FALSE(answer.contains("error"))
+          << scriptName << ":" << steps[i].line << " " << steps[i].command << ": " << answers[i];
+      for (const std::string& c : steps[i].checks) {
+        const std::string failure = check(answer, c);
+        EXPECT_EQ(failure, "") << scriptName << ":" << steps[i].line << " " << steps[i].command;
+      }
     }
   }
-  EXPECT_EQ(pclose(out), 0);
-  std::filesystem::remove_all(data);
-  ASSERT_EQ(answers.size(), steps.size()) << "every command answers exactly once";
-  for (std::size_t i = 0; i < steps.size(); ++i) {
-    const nlohmann::json answer = nlohmann::json::parse(answers[i], nullptr, false);
-    ASSERT_FALSE(answer.is_discarded()) << answers[i];
-    EXPECT_FALSE(answer.contains("error"))
-        << scriptName << ":" << steps[i].line << " " << steps[i].command << ": " << answers[i];
-    for (const std::string& c : steps[i].checks) {
-      const std::string failure = check(answer, c);
-      EXPECT_EQ(failure, "") << scriptName << ":" << steps[i].line << " " << steps[i].command;
-    }
-  }
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+  std::filesystem::remove_all(work, ec);
 }
 
 // The station scripts, the customisation scripts, and the whole game from a fresh install
