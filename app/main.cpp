@@ -15,6 +15,7 @@
 #include "frame/parents_settings.h"
 #include "platform/control.h"
 #include "platform/engine.h"
+#include "platform/fatal_error.h"
 #include "platform/particles.h"
 #include "platform/run_options.h"
 #include "platform/scene_data_error.h"
@@ -55,10 +56,7 @@ int runCommands(pw::Engine& engine, pw::ParticleField& particles, std::istream& 
   for (std::string line; std::getline(in, line);) {
     if (line.rfind('#', 0) == 0 || (skipEmpty && line.empty())) continue;
     std::cout << session.handle(line) << std::endl;
-    if (engine.fatalError()) {
-      std::cerr << "pedalworks: " << *engine.fatalError() << '\n';
-      return 2;
-    }
+    if (pw::reportFatalError(engine)) return pw::kDataErrorExit;
     if (session.quitRequested() || engine.device().quitRequested()) return 0;
   }
   return 0;
@@ -73,10 +71,7 @@ int screenshotAt(pw::Engine& engine, pw::ParticleField& particles, const pw::Run
   }
   for (long f = 0, n = std::lround(opt.screenshotAt * 60); f < n; ++f) {
     headlessFrame(engine, particles);
-    if (engine.fatalError()) {
-      std::cerr << "pedalworks: " << *engine.fatalError() << '\n';
-      return 2;
-    }
+    if (pw::reportFatalError(engine)) return pw::kDataErrorExit;
     if (engine.device().quitRequested()) break;
   }
   if (std::string err = shot(opt.screenshotFile); !err.empty()) {
@@ -140,7 +135,7 @@ int main(int argc, char** argv) {
     engine->loadSceneNow(opt.startScene);
   } catch (const pw::SceneDataError& e) {
     std::cerr << "pedalworks: " << e.what() << '\n';
-    return 2;
+    return pw::kDataErrorExit;
   }
 
   if (opt.control || !opt.scriptFile.empty()) {
@@ -174,10 +169,7 @@ int main(int argc, char** argv) {
   const double seconds = opt.seconds < 0 ? 10 : opt.seconds;  // not given: 10 s
   for (long f = 0, n = std::lround(seconds * 60); f < n; ++f) {
     headlessFrame(*engine, particles);
-    if (engine->fatalError()) {
-      std::cerr << "pedalworks: " << *engine->fatalError() << '\n';
-      return 2;
-    }
+    if (pw::reportFatalError(*engine)) return pw::kDataErrorExit;
     if (engine->device().quitRequested()) break;
   }
   return 0;

@@ -11,12 +11,12 @@
 #include <string_view>
 
 #include "platform/engine.h"
+#include "platform/fatal_error.h"
 #include "platform/frame_pacer.h"
 #include "platform/particles.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/cursor_rule.h"
 #include "platform/sdl/input_timeline.h"
-#include "platform/sdl/network_check.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/scene_prefetch.h"
@@ -215,7 +215,6 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   // Muted, no sound device is open; it opens and closes as the parents' setting changes.
   std::optional<AudioOut> audio;
   engine.device().opensUrls = true;
-  engine.device().online = engine.device().online && networkLooksReachable();
 
   std::optional<SessionRecorder> recorder;
   if (!opt.recordFile.empty()) {
@@ -246,9 +245,8 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
     if (recorder) recorder->frame(command);
 
     engine.step(dt);
-    if (engine.fatalError()) {
-      std::cerr << "pedalworks: " << *engine.fatalError() << '\n';
-      code = 2;
+    if (reportFatalError(engine)) {
+      code = kDataErrorExit;
       break;
     }
     particles.update(engine, dt);
