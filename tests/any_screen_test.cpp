@@ -11,7 +11,7 @@
 #include "frame/game_manager.h"
 #include "frame/touch_button.h"
 #include "platform/control.h"
-#include "platform/sdl/draw_list.h"
+#include "platform/draw_list.h"
 #include "platform/sdl/painter.h"
 #include "station_script.h"
 
@@ -37,7 +37,7 @@ std::optional<WorldRect> spriteBounds(const pw::Engine& e, const pw::SceneObject
   if (!o.sprite || o.sprite->tint.a <= 0) return std::nullopt;
   const pw::SpriteInfo* info = e.sprites().sprite(o.sprite->collection, o.sprite->name);
   if (!info) return std::nullopt;
-  return pw::sdl::bounds(pw::sdl::spriteQuad(o.worldTransform(), *info));
+  return pw::bounds(pw::spriteQuad(o.worldTransform(), *info));
 }
 
 std::optional<WorldRect> touchBounds(const pw::SceneObject& o) {
@@ -45,10 +45,10 @@ std::optional<WorldRect> touchBounds(const pw::SceneObject& o) {
   const pw::BoxCollider& c = *o.collider;
   const pw::Transform2D t = o.worldTransform();
   const float hx = c.size.x / 2, hy = c.size.y / 2;
-  return pw::sdl::bounds({pw::sdl::apply(t, {c.center.x - hx, c.center.y - hy}),
-                          pw::sdl::apply(t, {c.center.x + hx, c.center.y - hy}),
-                          pw::sdl::apply(t, {c.center.x + hx, c.center.y + hy}),
-                          pw::sdl::apply(t, {c.center.x - hx, c.center.y + hy})});
+  return pw::bounds({pw::apply(t, {c.center.x - hx, c.center.y - hy}),
+                     pw::apply(t, {c.center.x + hx, c.center.y - hy}),
+                     pw::apply(t, {c.center.x + hx, c.center.y + hy}),
+                     pw::apply(t, {c.center.x - hx, c.center.y + hy})});
 }
 
 bool atRest(pw::Engine& e, const pw::SceneObject* o) {
@@ -68,9 +68,9 @@ float area(const WorldRect& r) {
 }
 
 // What is wrong with the screen of one shape now, one line per fault.
-using FaultCheck = std::function<std::vector<std::string>(pw::Engine&, const pw::sdl::View&)>;
+using FaultCheck = std::function<std::vector<std::string>(pw::Engine&, const pw::View&)>;
 
-std::vector<std::string> nextAndHomeOffScreen(pw::Engine& e, const pw::sdl::View& view) {
+std::vector<std::string> nextAndHomeOffScreen(pw::Engine& e, const pw::View& view) {
   const WorldRect picture = view.picture();
   std::vector<std::string> faults;
   for (const char* name : {"next", "home"}) {
@@ -82,7 +82,7 @@ std::vector<std::string> nextAndHomeOffScreen(pw::Engine& e, const pw::sdl::View
   return faults;
 }
 
-std::vector<std::string> waitingShownOrButtonsDeaf(pw::Engine& e, const pw::sdl::View& view) {
+std::vector<std::string> waitingShownOrButtonsDeaf(pw::Engine& e, const pw::View& view) {
   const WorldRect picture = view.picture(), reference = view.reference();
   std::vector<std::string> faults;
   for (pw::ObjectId id : e.world().order()) {

@@ -10,11 +10,11 @@
 #include <sstream>
 
 #include "fixture.h"
+#include "platform/draw_list.h"
 #include "platform/scene_data_error.h"
-#include "platform/sdl/draw_list.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/svg_raster.h"
-#include "platform/sdl/view.h"
+#include "platform/view.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ const std::filesystem::path kTestScenes =
 
 std::vector<std::string> drawnNames(const pw::Engine& e) {
   std::vector<std::string> names;
-  for (const auto& item : pw::sdl::buildDrawList(e, {}).items) names.push_back(item.object->name());
+  for (const auto& item : pw::buildDrawList(e, {}).items) names.push_back(item.object->name());
   return names;
 }
 
@@ -34,7 +34,7 @@ TEST(RenderOrder, SortingOrderThenFartherFirstThenSceneOrder) {
                                           "first",    "second", "halves", "masked", "turned"};
   EXPECT_EQ(drawnNames(e), expected);
 
-  const auto list = pw::sdl::buildDrawList(e, {});
+  const auto list = pw::buildDrawList(e, {});
   ASSERT_EQ(list.masks.size(), 1u);
   EXPECT_EQ(list.masks[0].group, "m");
   EXPECT_FALSE(list.masks[0].reveal);
@@ -59,7 +59,7 @@ TEST(RenderOrder, ParticlesSortAmongSpritesByTheirOrder) {
   particles[0].sortingOrder = 2;  // with "over", after it: no emitter is drawn last
   particles[1].sortingOrder = -200;
   particles[1].emitter = stage.obj("under").id();
-  const auto list = pw::sdl::buildDrawList(e, particles);
+  const auto list = pw::buildDrawList(e, particles);
   ASSERT_GE(list.items.size(), 5u);
   EXPECT_EQ(list.items[0].particle, &particles[1]);
   EXPECT_EQ(list.items[1].object->name(), "backdrop");
@@ -295,7 +295,7 @@ TEST(RenderScreenshot, OnEveryShapeWhatWaitsBeyondThePictureStaysHidden) {
     Pixels p(png.string());
     ASSERT_NE(p.surface, nullptr);
     ASSERT_EQ(p.surface->w, w);
-    const pw::sdl::View view(w, h);
+    const pw::View view(w, h);
     for (const Spot& s : spots) {
       const pw::Vec2 px = view.toScreen(s.at);
       if (px.x < 0 || px.y < 0 || px.x >= w || px.y >= h) continue;  // beyond this screen

@@ -4,13 +4,13 @@
 
 #include "platform/sdl/clip_region.h"
 #include "platform/sdl/input_timeline.h"
-#include "platform/sdl/view.h"
+#include "platform/view.h"
 
 namespace {
 
 using pw::Vec2;
+using pw::View;
 using pw::sdl::PixelRect;
-using pw::sdl::View;
 
 TEST(RenderView, TheReferenceViewFitsWholeAndCentredIntoEveryShape) {
   struct Shape {
@@ -65,7 +65,7 @@ TEST(RenderView, ScreenAndWorldRoundTripAroundTheCamera) {
 TEST(RenderView, RasterBucketsCoverThePictureAndComeInFewSizes) {
   int last = 0, distinct = 0;
   for (float px = 1; px < 3000; px += 0.5f) {
-    const int b = pw::sdl::rasterBucket(px);
+    const int b = pw::rasterBucket(px);
     EXPECT_GE(b, px);
     EXPECT_LE(b, std::max(4.0f, px * 1.1893f) + 1);
     EXPECT_GE(b, last);
@@ -73,8 +73,8 @@ TEST(RenderView, RasterBucketsCoverThePictureAndComeInFewSizes) {
     last = b;
   }
   EXPECT_LE(distinct, 44);
-  EXPECT_EQ(pw::sdl::rasterBucket(100000), 4096);
-  EXPECT_EQ(pw::sdl::rasterBucket(-5), 4);
+  EXPECT_EQ(pw::rasterBucket(100000), 4096);
+  EXPECT_EQ(pw::rasterBucket(-5), 4);
 }
 
 TEST(RenderMasks, VisibleRegionsOfHidingAndRevealingMasks) {

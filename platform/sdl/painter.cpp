@@ -9,8 +9,8 @@
 
 #include "platform/engine.h"
 #include "platform/game_log.h"
+#include "platform/pixels.h"
 #include "platform/sdl/clip_region.h"
-#include "platform/sdl/pixels.h"
 
 namespace pw::sdl {
 namespace {

@@ -7,13 +7,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/draw_list.h"
 #include "platform/particles.h"
 #include "platform/sdl/clip_region.h"
-#include "platform/sdl/draw_list.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
 #include "platform/sdl/turned_copies.h"
-#include "platform/sdl/view.h"
+#include "platform/view.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

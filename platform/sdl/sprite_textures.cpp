@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/game_log.h"
-#include "platform/sdl/view.h"
+#include "platform/view.h"
 
 namespace pw::sdl {
 namespace {

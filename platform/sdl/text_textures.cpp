@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/game_log.h"
-#include "platform/sdl/view.h"
+#include "platform/view.h"
 
 namespace pw::sdl {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/sdl/pixels.h"
+#include "platform/pixels.h"
 
 namespace pw::sdl {
 namespace {

@@ -9,14 +9,12 @@
 
 #include "platform/particles.h"
 #include "platform/scene_object.h"
-#include "platform/sdl/view.h"
 #include "platform/sprite_catalog.h"
+#include "platform/view.h"
 
 namespace pw {
-class Engine;
-}
 
-namespace pw::sdl {
+class Engine;
 
 // Fill bars and texts that have no sprite of their own sort here: above the scene's art,
 // below the exit dialog.
@@ -54,4 +52,4 @@ std::array<Vec2, 4> rectQuad(const Transform2D& t, Vec2 size, Vec2 pivot = {0.5f
 WorldRect bounds(const std::array<Vec2, 4>& quad);
 Vec2 apply(const Transform2D& t, Vec2 local);
 
-}  // namespace pw::sdl
+}  // namespace pw

@@ -1,11 +1,11 @@
-#include "platform/sdl/draw_list.h"
+#include "platform/draw_list.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "platform/engine.h"
 
-namespace pw::sdl {
+namespace pw {
 
 bool drawsBefore(const DrawItem& a, const DrawItem& b) {
   if (a.order != b.order) return a.order < b.order;
@@ -92,4 +92,4 @@ DrawList buildDrawList(const Engine& engine, const std::vector<Particle>& partic
   return list;
 }
 
-}  // namespace pw::sdl
+}  // namespace pw

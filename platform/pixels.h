@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace pw::sdl {
+namespace pw {
 
 inline constexpr float kPixelBound = 1 << 24;
 
@@ -23,4 +23,4 @@ inline int roundPixels(float v) {
   return wholePixels(std::round(v));
 }
 
-}  // namespace pw::sdl
+}  // namespace pw

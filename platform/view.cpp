@@ -1,10 +1,10 @@
-#include "platform/sdl/view.h"
+#include "platform/view.h"
 
 #include <algorithm>
 
-#include "platform/sdl/pixels.h"
+#include "platform/pixels.h"
 
-namespace pw::sdl {
+namespace pw {
 
 View::View(int pixelWidth, int pixelHeight, Vec2 center, float viewHeight)
     : width_(std::max(1, pixelWidth)), height_(std::max(1, pixelHeight)), center_(center) {
@@ -42,4 +42,4 @@ int rasterBucket(float pixels, int cap) {
   return std::clamp(px, 4, cap);
 }
 
-}  // namespace pw::sdl
+}  // namespace pw

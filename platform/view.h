@@ -8,7 +8,7 @@
 #include "platform/math.h"
 #include "platform/picture_frame.h"
 
-namespace pw::sdl {
+namespace pw {
 
 class View {
  public:
@@ -44,4 +44,4 @@ class View {
 // its picture instead of being rasterised again. Never below 4, capped at `cap`.
 int rasterBucket(float pixels, int cap = 4096);
 
-}  // namespace pw::sdl
+}  // namespace pw
