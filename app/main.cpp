@@ -16,25 +16,18 @@
 #include "platform/control.h"
 #include "platform/engine.h"
 #include "platform/fatal_error.h"
+#include "platform/front_end.h"
+#include "platform/headless_front_end.h"
 #include "platform/particles.h"
 #include "platform/run_options.h"
 #include "platform/scene_data_error.h"
 #include "platform/sound_bank.h"
 #include "platform/sound_export.h"
 #ifdef PW_HAVE_SDL
-#include "platform/sdl/network_check.h"
 #include "platform/sdl/window.h"
 #endif
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60.0;
-
-// One headless frame: the engine, then the particles, as the window does it.
-void headlessFrame(pw::Engine& engine, pw::ParticleField& particles) {
-  engine.step(kFrame);
-  particles.update(engine, kFrame);
-}
 
 std::function<std::string(const std::string&)> shooter(const pw::Engine& engine,
                                                        const pw::ParticleField& particles) {
@@ -49,31 +42,29 @@ std::function<std::string(const std::string&)> shooter(const pw::Engine& engine,
 // Lines starting with # are comments. On standard input every other line is answered, an
 // empty one too, so a client waiting for one answer per line never waits for ever; a script
 // file may also use empty lines for layout.
-int runCommands(pw::Engine& engine, pw::ParticleField& particles, std::istream& in,
-                bool skipEmpty) {
+int runCommands(pw::Engine& engine, pw::GameLoop& loop, const pw::ParticleField& particles,
+                std::istream& in, bool skipEmpty) {
   pw::ControlSession session(
-      engine, [&] { headlessFrame(engine, particles); }, shooter(engine, particles));
+      engine, [&] { loop.frame(); }, shooter(engine, particles));
   for (std::string line; std::getline(in, line);) {
     if (line.rfind('#', 0) == 0 || (skipEmpty && line.empty())) continue;
     std::cout << session.handle(line) << std::endl;
-    if (pw::reportFatalError(engine)) return pw::kDataErrorExit;
+    if (loop.over()) return loop.exitCode();
     if (session.quitRequested() || engine.device().quitRequested()) return 0;
   }
   return 0;
 }
 
 // Plays fixed frames up to the asked game time and writes what the window would show.
-int screenshotAt(pw::Engine& engine, pw::ParticleField& particles, const pw::RunOptions& opt) {
+int screenshotAt(pw::Engine& engine, pw::GameLoop& loop, const pw::ParticleField& particles,
+                 const pw::RunOptions& opt) {
   auto shot = shooter(engine, particles);
   if (!shot) {
     std::cerr << "pedalworks: screenshots need the window front end\n";
     return 1;
   }
-  for (long f = 0, n = std::lround(opt.screenshotAt * 60); f < n; ++f) {
-    headlessFrame(engine, particles);
-    if (pw::reportFatalError(engine)) return pw::kDataErrorExit;
-    if (engine.device().quitRequested()) break;
-  }
+  if (opt.screenshotAt > 0)
+    if (const int code = loop.run(opt.screenshotAt); code != 0) return code;
   if (std::string err = shot(opt.screenshotFile); !err.empty()) {
     std::cerr << "pedalworks: " << err << '\n';
     return 1;
@@ -82,9 +73,9 @@ int screenshotAt(pw::Engine& engine, pw::ParticleField& particles, const pw::Run
 }
 
 // Comment lines for a recorded session: the command line that replays it.
-std::string replayHeader(const pw::RunOptions& opt, const pw::EngineConfig& config, bool offline) {
+std::string replayHeader(const pw::RunOptions& opt, const pw::EngineConfig& config, bool online) {
   std::string line = "# replay: pedalworks --headless --seed " + std::to_string(config.seed);
-  if (offline) line += " --offline";
+  if (!online) line += " --offline";
   if (opt.startScene != "Scene1") line += " --scene " + opt.startScene;
   // The parents' settings asked for on the command line change what the game does too.
   if (opt.mute.value_or(false)) line += " --mute";
@@ -108,7 +99,6 @@ int main(int argc, char** argv) {
   config.dataDir = line.dataDir.value_or(pw::Prefs::defaultDirectory());
   config.sceneList = pedalworks::sceneList();
   config.seed = line.seed.value_or(std::random_device{}());
-  bool offline = line.offline;
 
   if (line.exportSounds) {
     const std::string err = pw::exportSounds(config.sceneRoot, *line.exportSounds);
@@ -119,11 +109,11 @@ int main(int argc, char** argv) {
   const pw::BehaviourRegistry registry = pedalworks::gameBehaviours();
   pw::ParticleField particles(config.seed);
   std::unique_ptr<pw::Engine> engine;
+  std::function<double(const std::string&)> clipLengths;
   try {
     engine = std::make_unique<pw::Engine>(config, registry);
-    // Headless runs know how long each clip lasts too; the window's sound replaces this.
-    engine->clipLength = pw::clipLengths(config.sceneRoot / "sounds");
-    engine->device().online = !offline;
+    clipLengths = pw::clipLengths(config.sceneRoot / "sounds");
+    engine->device().online = !line.offline;
     const pedalworks::ParentsSettings parents = pedalworks::ParentsSettings::stored(engine->prefs())
                                                     .overriddenBy(opt.mute, opt.noMusic, opt.kiosk);
     parents.applyTo(engine->device());
@@ -138,6 +128,21 @@ int main(int argc, char** argv) {
     return pw::kDataErrorExit;
   }
 
+  // Commands, scripts and screenshots run headless; so does the game where no window opens.
+  const bool job = opt.control || !opt.scriptFile.empty() || !opt.screenshotFile.empty();
+  if (!job && !opt.headless) {
+#ifdef PW_HAVE_SDL
+    if (pw::sdl::displayAvailable())
+      return pw::sdl::runWindow(*engine, particles, opt, clipLengths,
+                                [&](bool online) { return replayHeader(opt, config, online); });
+    std::cerr << "pedalworks: no display found; running headless\n";
+#else
+    std::cerr << "pedalworks: built without a window; running headless\n";
+#endif
+  }
+
+  pw::HeadlessFrontEnd headless(clipLengths, !line.offline);
+  pw::GameLoop loop(*engine, particles, headless);
   if (opt.control || !opt.scriptFile.empty()) {
     if (!opt.scriptFile.empty()) {
       std::ifstream in(opt.scriptFile);
@@ -145,32 +150,14 @@ int main(int argc, char** argv) {
         std::cerr << "pedalworks: cannot read script " << opt.scriptFile << '\n';
         return 66;
       }
-      int rc = runCommands(*engine, particles, in, true);
+      int rc = runCommands(*engine, loop, particles, in, true);
       if (rc != 0 || !opt.control) return rc;
     }
-    return runCommands(*engine, particles, std::cin, false);
+    return runCommands(*engine, loop, particles, std::cin, false);
   }
+  if (!opt.screenshotFile.empty()) return screenshotAt(*engine, loop, particles, opt);
 
-  if (!opt.screenshotFile.empty()) return screenshotAt(*engine, particles, opt);
-
-#ifdef PW_HAVE_SDL
-  if (!opt.headless) {
-    if (pw::sdl::displayAvailable()) {
-      if (!offline && !pw::sdl::networkLooksReachable()) offline = true;
-      engine->device().online = !offline;
-      return pw::sdl::runWindow(*engine, particles, opt, replayHeader(opt, config, offline));
-    }
-    std::cerr << "pedalworks: no display found; running headless\n";
-  }
-#else
-  if (!opt.headless) std::cerr << "pedalworks: built without a window; running headless\n";
-#endif
   engine->log().setEcho(true);
   const double seconds = opt.seconds < 0 ? 10 : opt.seconds;  // not given: 10 s
-  for (long f = 0, n = std::lround(seconds * 60); f < n; ++f) {
-    headlessFrame(*engine, particles);
-    if (pw::reportFatalError(*engine)) return pw::kDataErrorExit;
-    if (engine->device().quitRequested()) break;
-  }
-  return 0;
+  return seconds > 0 ? loop.run(seconds) : 0;
 }

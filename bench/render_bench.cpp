@@ -15,7 +15,6 @@
 #include "platform/engine.h"
 #include "platform/particles.h"
 #include "platform/sdl/painter.h"
-#include "platform/sdl/scene_prefetch.h"
 
 namespace {
 
@@ -90,7 +89,7 @@ void BM_SceneChange(benchmark::State& state, const std::string& scene) {
   for (auto _ : state) {
     pw::sdl::SvgRasteriser rasteriser;
     pw::sdl::Painter painter(win.renderer, rasteriser);
-    pw::sdl::NextScenePictures next;
+    bool prefetched = false;
     LoadingScene::SceneName = scene;
     engine.loadSceneNow("loading");
     std::vector<double> loadingFrames;
@@ -100,7 +99,10 @@ void BM_SceneChange(benchmark::State& state, const std::string& scene) {
       engine.step(kFrame);
       particles.update(engine, kFrame);
       painter.draw(engine, particles.particles(), 1280, 720);
-      if (state.range(0)) next.update(engine, painter);
+      if (state.range(0) && !prefetched && !engine.comingScene().empty()) {
+        painter.prefetchScene(engine, engine.comingScene());
+        prefetched = true;
+      }
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       if (after < 0 && engine.sceneName() == scene) after = 0;

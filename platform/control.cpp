@@ -40,13 +40,6 @@ std::string answer(const json& j) {
   return j.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-// Where a finger presses an object: the middle of its touch area, else its position.
-Vec2 touchPoint(const SceneObject& o) {
-  const Transform2D w = o.worldTransform();
-  const Vec3 c = o.collider ? o.collider->center : Vec3{};
-  return {w.a * c.x + w.c * c.y + w.tx, w.b * c.x + w.d * c.y + w.ty};
-}
-
 std::string error(const std::string& what) {
   return answer(json{{"error", what}});
 }

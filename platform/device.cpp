@@ -1,11 +1,7 @@
 #include "device.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include <cctype>
 #include <cstdio>
-
-extern char** environ;
 
 namespace pw {
 
@@ -25,15 +21,9 @@ std::string percentEncode(const std::string& s) {
 
 void Device::openUrl(const std::string& url) {
   urls_.push_back(url);
-  if (!opensUrls) return;
-  // Only web addresses, and handed over as one argument: nothing in it reaches a shell.
-  if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return;
-  pid_t pid;
-  const char* argv[] = {"xdg-open", url.c_str(), nullptr};
-  if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) == 0) {
-    int status;
-    waitpid(pid, &status, WNOHANG);
-  }
+  // Only web addresses leave the game: nothing else can start a program.
+  if (pageOpener && (url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0))
+    pageOpener(url);
 }
 
 }  // namespace pw

@@ -1,5 +1,6 @@
 #pragma once
 // Device services: screen behaviour, network reachability, opening a web page, quitting.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,7 @@ class Device {
   bool fullScreen = false;
   bool multiTouch = true;
   bool cursorVisible = true;
-  bool online = true;      // headless default; the window backend asks the system
-  bool opensUrls = false;  // headless runs only record the address
+  bool online = true;  // headless default; the window backend asks the system
   // What the parents chose: no sound at all, no music, and kiosk mode (fullscreen, no way
   // out of the game for a child, nothing that leaves it).
   bool mute = false;
@@ -23,8 +23,10 @@ class Device {
   bool kiosk = false;
   bool musicWanted() const { return !mute && !noMusic; }
 
-  // Opens the page in the user's browser, without a shell, and records the address.
+  // Records the address and, when it is a web page's, hands it to the front end's opener.
   void openUrl(const std::string& url);
+  // Set by a front end that can open pages; none (headless): addresses are only recorded.
+  std::function<void(const std::string&)> pageOpener;
   void quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   const std::vector<std::string>& openedUrls() const { return urls_; }

@@ -68,17 +68,18 @@ void Engine::forEachBehaviour(F&& f) {
   }
 }
 
+void Engine::audioRequestsTaken() {
+  if (!audioAsked_) return;
+  audioAsked_ = false;
+  for (SceneObject* o : world_.objects())
+    if (o->audio) {
+      o->audio->pendingOneShots.clear();
+      o->audio->pendingPlay = o->audio->pendingStop = false;
+    }
+}
+
 void Engine::step(double dt) {
   if (fatal_) return;
-  // What the front ends took from the last frame is done with.
-  if (audioAsked_) {
-    audioAsked_ = false;
-    for (SceneObject* o : world_.objects())
-      if (o->audio) {
-        o->audio->pendingOneShots.clear();
-        o->audio->pendingPlay = o->audio->pendingStop = false;
-      }
-  }
   // 1. Clocks.
   clock_.frameTime = dt;
   clock_.gameTime += dt;

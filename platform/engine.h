@@ -45,6 +45,10 @@ class Engine {
   // starts, per-frame members, timed sequences, tweens and animations, deferred work.
   void step(double dt);
 
+  // The audio sources' requests (play, stop, one-shots), asked for since the last call, are
+  // done with: the front end has played them.
+  void audioRequestsTaken();
+
   // Loads now (start-up); throws SceneDataError.
   void loadSceneNow(const std::string& name);
   // Loads at the end of the current frame.
@@ -98,7 +102,7 @@ class Engine {
   const std::shared_ptr<const SpriteCatalog>& sharedSprites() const { return sprites_; }
   const std::filesystem::path& sceneRoot() const { return config_.sceneRoot; }
 
-  // Length of a sound clip in seconds; the audio front end sets it, headless uses 1 s.
+  // Length of a sound clip in seconds: the front end's (GameLoop sets it), else 1 s.
   std::function<double(const std::string&)> clipLength = [](const std::string&) { return 1.0; };
 
   // Used by SceneObject to keep lifecycles in one place.

@@ -230,4 +230,10 @@ void SceneObject::sweepRemovedBehaviours() {
   std::erase_if(behaviours_, [](const std::unique_ptr<Behaviour>& b) { return b->removed(); });
 }
 
+Vec2 touchPoint(const SceneObject& o) {
+  const Transform2D w = o.worldTransform();
+  const Vec3 c = o.collider ? o.collider->center : Vec3{};
+  return {w.a * c.x + w.c * c.y + w.tx, w.b * c.x + w.d * c.y + w.ty};
+}
+
 }  // namespace pw

@@ -145,4 +145,7 @@ class SceneObject {
   void sweepRemovedBehaviours();
 };
 
+// Where a finger presses an object: the middle of its touch area, else its position.
+Vec2 touchPoint(const SceneObject& o);
+
 }  // namespace pw

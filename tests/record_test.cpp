@@ -12,6 +12,7 @@
 #include "platform/engine.h"
 #include "platform/particles.h"
 #include "platform/sdl/window.h"
+#include "platform/sound_bank.h"
 #include "station_play.h"
 
 namespace {
@@ -86,7 +87,10 @@ TEST(RecordReplay, AWindowSessionWithADragReplaysToTheSameState) {
     opt.recordFile = recording.string();
     opt.seconds = 3;
     pw::ParticleField particles;
-    ASSERT_EQ(pw::sdl::runWindow(e, particles, opt, "# replay with --seed 5 --scene Scene2\n"), 0);
+    const auto header = [](bool) { return std::string("# replay with --seed 5 --scene Scene2\n"); };
+    ASSERT_EQ(
+        pw::sdl::runWindow(e, particles, opt, pw::clipLengths(e.sceneRoot() / "sounds"), header),
+        0);
     // Carried onto the cooker and locked there: no longer where it arrived.
     EXPECT_GT(e.find("container")->localPosition.x, -3.0f);
     finalContainer = nlohmann::json{{"x", e.find("container")->localPosition.x},

@@ -1,6 +1,7 @@
 #pragma once
 // A station's real scene data on an engine with the game's behaviours, played in whole
-// 1/60 s frames, for tests that watch a station's chain frame by frame.
+// 1/60 s frames on the stand-in front end, for tests that watch a station's chain frame by
+// frame.
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -10,6 +11,9 @@
 #include "fixture.h"
 #include "frame/game.h"
 #include "platform/engine.h"
+#include "platform/front_end.h"
+#include "platform/particles.h"
+#include "stand_in_front_end.h"
 
 namespace pwtest {
 
@@ -17,6 +21,9 @@ struct Station {
   std::filesystem::path data = freshDir("pw-station");
   pw::BehaviourRegistry registry = pedalworks::gameBehaviours();
   std::unique_ptr<pw::Engine> engine;
+  StandInFrontEnd frontEnd;
+  pw::ParticleField particles;
+  std::unique_ptr<pw::GameLoop> loop;
 
   explicit Station(const std::string& scene, std::uint64_t seed = 5) {
     pw::EngineConfig c;
@@ -26,8 +33,10 @@ struct Station {
     c.sceneList = pedalworks::sceneList();
     engine = std::make_unique<pw::Engine>(c, registry);
     engine->loadSceneNow(scene);
+    loop = std::make_unique<pw::GameLoop>(*engine, particles, frontEnd);
   }
   ~Station() {
+    loop.reset();
     engine.reset();
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
@@ -35,17 +44,16 @@ struct Station {
   Station(const Station&) = delete;
   Station& operator=(const Station&) = delete;
 
-  void frame() { engine->step(1.0 / 60); }
+  void frame() { loop->frame(); }
   void run(double seconds) {
     for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) frame();
   }
   // A finger down on the object for one frame, lifted on the next.
   void tap(const std::string& name) {
     const pw::Vec3 p = obj(name).worldPosition();
-    engine->input().pointer = {p.x, p.y};
-    engine->input().pointerDown = true;
+    frontEnd.touch({p.x, p.y}, true);
     frame();
-    engine->input().pointerDown = false;
+    frontEnd.touch({p.x, p.y}, false);
     frame();
   }
   double time() const { return engine->clock().gameTime; }

@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/game_log.h"
 #include "platform/pixels.h"
+#include "platform/scene_pictures.h"
 #include "platform/sdl/clip_region.h"
 
 namespace pw::sdl {
@@ -154,6 +155,11 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
 void Painter::prefetch(const SpriteCollection& c, const SpriteInfo& info, Vec2 pixels) {
   const int w = roundPixels(pixels.x), h = roundPixels(pixels.y);
   if (w > 0 && h > 0 && w <= 4096 && h <= 4096) sprites_.request(c, info, w, h, false);
+}
+
+void Painter::prefetchScene(const Engine& engine, const std::string& scene) {
+  for (const ScenePicture& p : scenePictures(engine, scene, view_.pixelsPerUnit()))
+    prefetch(*p.collection, *p.info, p.pixels);
 }
 
 bool Painter::coversPicture(const Engine& engine, const DrawItem& item, const Pick& p) {

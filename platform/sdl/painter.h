@@ -4,6 +4,7 @@
 // picture, then every sprite, material, fill bar, text and particle in draw order, masked
 // where asked and cut to the picture.
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,8 @@ class Painter {
             int pixelHeight);
   // Starts rasterising a picture that a coming frame will draw `pixels` wide and high.
   void prefetch(const SpriteCollection& c, const SpriteInfo& info, Vec2 pixels);
+  // Starts rasterising every picture the scene shows when it opens, at this view's size.
+  void prefetchScene(const Engine& engine, const std::string& scene);
   // The view of the last frame drawn, for turning pointer positions into world ones.
   const View& view() const { return view_; }
   std::size_t textureBytes() const { return sprites_.bytes(); }

@@ -9,17 +9,18 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/engine.h"
-#include "platform/fatal_error.h"
 #include "platform/frame_pacer.h"
+#include "platform/front_end.h"
 #include "platform/particles.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/cursor_rule.h"
 #include "platform/sdl/input_timeline.h"
+#include "platform/sdl/network_check.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/renderer_choice.h"
-#include "platform/sdl/scene_prefetch.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/session_recorder.h"
 
@@ -144,7 +145,7 @@ class EventReader {
 };
 
 // What the game asks of the device that a window can honour.
-void applyDevice(SDL_Window* window, Device& device, bool cursorWanted) {
+void applyToWindow(SDL_Window* window, Device& device, bool cursorWanted) {
   SDL_ShowCursor(device.cursorVisible && cursorWanted ? SDL_ENABLE : SDL_DISABLE);
   if (device.neverSleep)
     SDL_DisableScreenSaver();
@@ -170,6 +171,103 @@ WindowPlace windowPlace(const RunOptions& opt) {
   return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.windowWidth, opt.windowHeight, flags};
 }
 
+// The window as the game's front end: SDL's clock, events, renderer and sound device.
+class WindowFrontEnd final : public FrontEnd {
+ public:
+  WindowFrontEnd(SDL_Window* window, SDL_Renderer* renderer, SvgRasteriser& rasteriser,
+                 std::function<double(const std::string&)> lengths, Device& device)
+      : window_(window),
+        renderer_(renderer),
+        painter_(renderer, rasteriser),
+        lengths_(std::move(lengths)),
+        events_(window, timeline_, device),
+        last_(SDL_GetPerformanceCounter()),
+        pacer_(kFrame, now()) {}
+
+  // The recorder, once the replay header is known; false when its file cannot be written.
+  bool record(const std::string& file, const std::string& header) {
+    recorder_.emplace(file, header);
+    return recorder_->ok();
+  }
+  ~WindowFrontEnd() override {
+    if (recorder_) recorder_->flush();
+  }
+
+  void start(Device& device) override {
+    if (device.online && !networkLooksReachable()) device.online = false;
+  }
+
+  double nextFrameSeconds() override {
+    const Uint64 counter = SDL_GetPerformanceCounter();
+    const double measured = static_cast<double>(counter - last_) / tick_;
+    last_ = counter;
+    // A recorded session runs at the fixed frame its replay will use.
+    return recorder_ ? kFrame : std::clamp(measured, 0.0, kLongestFrame);
+  }
+  void waitForNextFrame() override {
+    // Some drivers claim a synchronised present and return at once: the pacer holds the
+    // frames to 60 a second either way.
+    const double wait = pacer_.waitAfterFrame(now());
+    if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
+  }
+
+  bool readInput(Input& input) override {
+    bool open = true;
+    for (SDL_Event e; SDL_PollEvent(&e);) open = events_.read(e, painter_.view()) && open;
+    const std::string command = timeline_.nextFrame(input);
+    if (recorder_) recorder_->frame(command);
+    return open;
+  }
+
+  void draw(const Engine& engine, const std::vector<Particle>& particles) override {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    painter_.draw(engine, particles, w, h);
+    SDL_RenderPresent(renderer_);
+    if (reportFirstFrame_) {  // for scripts/measure-startup: the wall clock when it showed
+      reportFirstFrame_ = false;
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+          std::chrono::system_clock::now().time_since_epoch());
+      std::cerr << "first frame at " << ns.count() << " ns\n";
+    }
+  }
+  void prepareScene(const Engine& engine, const std::string& scene) override {
+    painter_.prefetchScene(engine, scene);
+  }
+
+  // Muted, no sound device is open; it opens and closes as the parents' setting changes.
+  void playAudio(Engine& engine) override {
+    if (engine.device().mute) {
+      audio_.reset();
+      return;
+    }
+    if (!audio_) audio_.emplace().open(engine.sceneRoot() / "sounds");
+    audio_->sync(engine);
+  }
+  double clipLength(const std::string& clip) const override { return lengths_(clip); }
+
+  void applyDevice(Device& device) override {
+    applyToWindow(window_, device, events_.cursorVisible());
+  }
+  void openUrl(const std::string& url) override { SDL_OpenURL(url.c_str()); }
+
+ private:
+  double now() const { return static_cast<double>(SDL_GetPerformanceCounter()) / tick_; }
+
+  SDL_Window* window_;
+  SDL_Renderer* renderer_;
+  Painter painter_;
+  std::function<double(const std::string&)> lengths_;
+  std::optional<AudioOut> audio_;
+  std::optional<SessionRecorder> recorder_;
+  InputTimeline timeline_;
+  EventReader events_;
+  const double tick_ = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last_;
+  FramePacer pacer_;
+  bool reportFirstFrame_ = envSet("PEDALWORKS_REPORT_FIRST_FRAME");
+};
+
 }  // namespace
 
 bool displayAvailable() {
@@ -177,7 +275,8 @@ bool displayAvailable() {
 }
 
 int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
-              const std::string& replayHeader) {
+              std::function<double(const std::string&)> clipLengths,
+              const std::function<std::string(bool online)>& replayHeader) {
   // The first frame's pictures are rasterised while the window and its renderer open.
   SvgRasteriser rasteriser;
   // A window's size is known before SDL starts: its pictures are rasterised meanwhile.
@@ -211,73 +310,15 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   }
   SDL_SetWindowMinimumSize(window.get(), 480, 270);
 
-  Painter painter(renderer.get(), rasteriser);
-  // Muted, no sound device is open; it opens and closes as the parents' setting changes.
-  std::optional<AudioOut> audio;
-  engine.device().opensUrls = true;
-
-  std::optional<SessionRecorder> recorder;
-  if (!opt.recordFile.empty()) {
-    recorder.emplace(opt.recordFile, replayHeader);
-    if (!recorder->ok()) {
-      std::cerr << "pedalworks: cannot write " << opt.recordFile << '\n';
-      return 73;
-    }
+  WindowFrontEnd frontEnd(window.get(), renderer.get(), rasteriser, std::move(clipLengths),
+                          engine.device());
+  GameLoop loop(engine, particles, frontEnd);
+  if (!opt.recordFile.empty() &&
+      !frontEnd.record(opt.recordFile, replayHeader(engine.device().online))) {
+    std::cerr << "pedalworks: cannot write " << opt.recordFile << '\n';
+    return 73;
   }
-
-  NextScenePictures nextScene;
-  InputTimeline timeline;
-  EventReader events(window.get(), timeline, engine.device());
-  const Uint64 tick = SDL_GetPerformanceFrequency();
-  auto seconds = [tick](Uint64 counter) { return static_cast<double>(counter) / tick; };
-  Uint64 last = SDL_GetPerformanceCounter();
-  FramePacer pacer(kFrame, seconds(last));
-  int code = 0;
-  bool reportFirstFrame = envSet("PEDALWORKS_REPORT_FIRST_FRAME");
-  for (bool running = true; running;) {
-    for (SDL_Event e; SDL_PollEvent(&e);) running = events.read(e, painter.view()) && running;
-    const Uint64 now = SDL_GetPerformanceCounter();
-    const double measured = static_cast<double>(now - last) / tick;
-    last = now;
-    // A recorded session runs at the fixed frame its replay will use.
-    const double dt = recorder ? kFrame : std::clamp(measured, 0.0, kLongestFrame);
-    const std::string command = timeline.nextFrame(engine.input());
-    if (recorder) recorder->frame(command);
-
-    engine.step(dt);
-    if (reportFatalError(engine)) {
-      code = kDataErrorExit;
-      break;
-    }
-    particles.update(engine, dt);
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer.get(), &w, &h);
-    painter.draw(engine, particles.particles(), w, h);
-    nextScene.update(engine, painter);
-    SDL_RenderPresent(renderer.get());
-    if (reportFirstFrame) {  // for scripts/measure-startup: the wall clock when it showed
-      reportFirstFrame = false;
-      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-          std::chrono::system_clock::now().time_since_epoch());
-      std::cerr << "first frame at " << ns.count() << " ns\n";
-    }
-    if (engine.device().mute) {
-      audio.reset();
-    } else {
-      if (!audio) audio.emplace().open(engine.sceneRoot() / "sounds");
-      audio->sync(engine);
-    }
-    applyDevice(window.get(), engine.device(), events.cursorVisible());
-
-    if (engine.device().quitRequested()) running = false;
-    if (opt.seconds >= 0 && engine.clock().gameTime >= opt.seconds - 1e-9) running = false;
-    // Some drivers claim a synchronised present and return at once: the pacer holds the
-    // frames to 60 a second either way.
-    const double wait = pacer.waitAfterFrame(seconds(SDL_GetPerformanceCounter()));
-    if (wait >= 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000));
-  }
-  if (recorder) recorder->flush();
-  return code;
+  return loop.run(opt.seconds);
 }
 
 std::function<std::string(const std::string&)> offscreenShooter(const Engine& engine,
