@@ -96,8 +96,8 @@ TEST(Behaviour, SequencesDieWithTheirOwner) {
 TEST(Behaviour, WorkThatBeginsAfterQuietFramesIsStillDone) {
   std::vector<std::string> log;  // outlives the engine, whose end still reports
   pwtest::Stage stage;
+  stage.frontEnd.lengths["ding"] = 0.5;
   pw::Engine& e = stage.start("");
-  e.clipLength = [](const std::string&) { return 0.5; };
   pw::SceneObject& hidden = e.create("hidden");
   hidden.setActive(false);
   Probe* late = hidden.addBehaviour<Probe>();

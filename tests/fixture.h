@@ -1,5 +1,6 @@
 #pragma once
-// An engine on a scene folder of its own, for tests that build small scenes by hand.
+// An engine on a scene folder of its own, for tests that build small scenes by hand, played
+// on the stand-in front end.
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -8,6 +9,9 @@
 
 #include "frame/game.h"
 #include "platform/engine.h"
+#include "platform/front_end.h"
+#include "platform/particles.h"
+#include "stand_in_front_end.h"
 
 namespace pwtest {
 
@@ -28,8 +32,12 @@ struct Stage {
   std::filesystem::path data = freshDir("pw-data");
   pw::BehaviourRegistry registry = pedalworks::gameBehaviours();
   std::unique_ptr<pw::Engine> engine;
+  StandInFrontEnd frontEnd;
+  pw::ParticleField particles;
+  std::unique_ptr<pw::GameLoop> loop;
 
   ~Stage() {
+    loop.reset();
     engine.reset();
     std::error_code ec;
     if (ownsRoot) std::filesystem::remove_all(root, ec);
@@ -47,14 +55,16 @@ struct Stage {
     c.dataDir = data;
     c.seed = 7;
     c.sceneList = pedalworks::sceneList();
+    loop.reset();
     engine = std::make_unique<pw::Engine>(c, registry);
     engine->log().setKeep(true);
     if (!scene.empty()) engine->loadSceneNow(scene);
+    loop = std::make_unique<pw::GameLoop>(*engine, particles, frontEnd);
     return *engine;
   }
-  // Whole frames of 1/60 s.
+  // Whole frames of 1/60 s, on the stand-in front end.
   void run(double seconds) {
-    for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) engine->step(1.0 / 60);
+    for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) loop->frame();
   }
   pw::SceneObject& obj(const std::string& name) const {
     pw::SceneObject* o = engine->find(name);

@@ -98,47 +98,42 @@ TEST(FrontEnd, TheGameEndsWhenClosedWhenItQuitsOrOnBrokenSceneData) {
     stage.write("Test.json", R"({"objects": [{"name": "box", "position": [1, 2]}]})");
     stage.write("Broken.json", R"({"objects": [{"name": "box", "position": [1, "two"]}]})");
     pw::Engine& e = stage.start();
-    pwtest::StandInFrontEnd frontEnd;
-    pw::ParticleField particles;
-    pw::GameLoop loop(e, particles, frontEnd);
-    c.end(frontEnd, e);
+    pw::GameLoop& loop = *stage.loop;
+    c.end(stage.frontEnd, e);
     EXPECT_EQ(loop.run(), c.exitCode) << c.what;
     EXPECT_TRUE(loop.over()) << c.what;
     EXPECT_FALSE(loop.frame()) << c.what << ": no frame after the end";
-    EXPECT_LE(frontEnd.framesDrawn, 1) << c.what;
+    EXPECT_LE(stage.frontEnd.framesDrawn, 1) << c.what;
   }
 }
 
 TEST(FrontEnd, ClipLengthsAndPagesGoThroughTheFrontEndWhileItRuns) {
   pwtest::Stage stage;
   stage.write("Test.json", R"({"objects": [{"name": "box"}]})");
+  stage.frontEnd.online = false;
+  stage.frontEnd.lengths["ding"] = 0.25;
   pw::Engine& e = stage.start();
+  EXPECT_FALSE(e.device().online) << "the front end says what it knows of the network";
   pw::SceneObject& box = stage.obj("box");
   box.audio = pw::AudioSource{};
   box.audio->clip = "ding";
-  {
-    pwtest::StandInFrontEnd frontEnd;
-    frontEnd.online = false;
-    frontEnd.lengths["ding"] = 0.25;
-    pw::ParticleField particles;
-    pw::GameLoop loop(e, particles, frontEnd);
-    EXPECT_FALSE(e.device().online) << "the front end says what it knows of the network";
-    box.playAudio();
-    loop.run(0.2);
-    EXPECT_TRUE(box.audioPlaying());
-    loop.run(0.3);
-    EXPECT_FALSE(box.audioPlaying()) << "a clip ends when the front end says it does";
-    EXPECT_EQ(frontEnd.soundsStarted, std::vector<std::string>{"ding"});
+  box.playAudio();  // asked for between frames, as a scene that loads at start does
+  stage.run(0.2);
+  EXPECT_TRUE(box.audioPlaying());
+  stage.run(0.1);
+  EXPECT_FALSE(box.audioPlaying()) << "a clip ends when the front end says it does";
+  EXPECT_EQ(stage.frontEnd.soundsStarted, std::vector<std::string>{"ding"}) << "heard once";
 
-    e.device().openUrl("https://example.org/privacy");
-    e.device().openUrl("file:///etc/passwd");
-    EXPECT_EQ(frontEnd.pagesOpened, std::vector<std::string>{"https://example.org/privacy"})
-        << "only web pages leave the game";
-  }
+  e.device().openUrl("https://example.org/privacy");
+  e.device().openUrl("file:///etc/passwd");
+  EXPECT_EQ(stage.frontEnd.pagesOpened, std::vector<std::string>{"https://example.org/privacy"})
+      << "only web pages leave the game";
   // Without the front end the engine is as it was: pages are only recorded.
+  stage.loop.reset();
+  EXPECT_FALSE(e.device().pageOpener);
   e.device().openUrl("https://example.org/after");
   EXPECT_EQ(e.device().openedUrls().size(), 3u);
-  EXPECT_FALSE(e.device().pageOpener);
+  EXPECT_EQ(e.clipLength("ding"), 1.0);
 }
 
 }  // namespace
