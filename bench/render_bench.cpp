@@ -4,17 +4,24 @@
 // window surface) takes part.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "frame/game.h"
 #include "frame/loading_scene.h"
+#include "platform/control.h"
 #include "platform/engine.h"
+#include "platform/headless_front_end.h"
 #include "platform/particles.h"
+#include "platform/sdl/audio.h"
 #include "platform/sdl/painter.h"
+#include "platform/sdl/renderer_choice.h"
+#include "platform/sound_bank.h"
 
 namespace {
 
@@ -120,6 +127,94 @@ void BM_SceneChange(benchmark::State& state, const std::string& scene) {
   state.counters["hitch_ms"] = hitch;
   state.counters["loading_frame_ms"] = usual;
 }
+
+// A whole played session in a real window, from a fresh install through every station
+// and the finale back to the menu: the walk the tests play, driven through the control
+// protocol, each frame drawn and shown with the renderer named by PW_RENDERER (the
+// automatic pick when unset) and the sound mixed. Frames run back to back. For
+// scripts/bench-window, which measures the process's peak memory; it needs a display.
+class SessionWindow final : public pw::HeadlessFrontEnd {
+ public:
+  SessionWindow(SDL_Renderer* renderer, pw::sdl::SvgRasteriser& rasteriser,
+                const std::filesystem::path& sounds)
+      : HeadlessFrontEnd(pw::clipLengths(sounds), false),
+        renderer_(renderer),
+        painter_(renderer, rasteriser) {
+    audio_.open(sounds);
+  }
+  void draw(const pw::Engine& engine, const std::vector<pw::Particle>& particles) override {
+    for (SDL_Event e; SDL_PollEvent(&e);) {
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    painter_.draw(engine, particles, w, h);
+    SDL_RenderPresent(renderer_);
+    ++frames;
+  }
+  void prepareScene(const pw::Engine& engine, const std::string& scene) override {
+    painter_.prefetchScene(engine, scene);
+  }
+  void playAudio(pw::Engine& engine) override { audio_.sync(engine); }
+  long frames = 0;
+
+ private:
+  SDL_Renderer* renderer_;
+  pw::sdl::Painter painter_;
+  pw::sdl::AudioOut audio_;
+};
+
+void BM_WindowSession(benchmark::State& state) {
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError(("no window: " + std::string(SDL_GetError())).c_str());
+    return;
+  }
+  SDL_Window* window =
+      SDL_CreateWindow("Pedalworks", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720,
+                       SDL_WINDOW_ALLOW_HIGHDPI);
+  const char* forced = std::getenv("PW_RENDERER");
+  pw::sdl::RendererChoice choice =
+      window ? pw::sdl::chooseRenderer(window, forced ? forced : "") : pw::sdl::RendererChoice{};
+  if (!choice.renderer) {
+    state.SkipWithError(("no renderer: " + choice.why).c_str());
+    if (window) SDL_DestroyWindow(window);
+    return;
+  }
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("pw-session-" + std::to_string(getpid()));
+  const std::filesystem::path scripts = std::filesystem::path(PW_SOURCE_DIR) / "tests/scripts";
+  for (auto _ : state) {
+    std::filesystem::remove_all(data);
+    const pw::BehaviourRegistry reg = pedalworks::gameBehaviours();
+    pw::EngineConfig c;
+    c.sceneRoot = std::filesystem::path(PW_SOURCE_DIR) / "scenes";
+    c.sceneList = pedalworks::sceneList();
+    c.dataDir = data;
+    c.seed = 3;
+    pw::Engine engine(c, reg);
+    engine.log().setEcho(false);
+    engine.loadSceneNow("Scene1");
+    pw::ParticleField particles;
+    pw::sdl::SvgRasteriser rasteriser;
+    SessionWindow frontEnd(choice.renderer.get(), rasteriser, c.sceneRoot / "sounds");
+    pw::GameLoop loop(engine, particles, frontEnd);
+    pw::ControlSession session(engine, [&] { loop.frame(); });
+    for (const char* file :
+         {"walk_menu.txt", "scene2.txt", "scene3.txt", "scene4.txt", "scene5.txt", "scene6.txt",
+          "scene7.txt", "scene8.txt", "scene9.txt", "scene10.txt", "scene11.txt", "scene12.txt",
+          "scene13.txt", "walk_home.txt"}) {
+      std::ifstream in(scripts / file);
+      for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#' && line[0] != '@') session.handle(line);
+    }
+    state.counters["frames"] = static_cast<double>(frontEnd.frames);
+    state.counters["last_scene"] = engine.sceneIndex();
+  }
+  std::filesystem::remove_all(data);
+  choice.renderer.reset();
+  SDL_DestroyWindow(window);
+}
+BENCHMARK(BM_WindowSession)->Unit(benchmark::kSecond)->Iterations(1);
 
 const bool kRegistered = [] {
   for (const char* scene : {"Scene2", "Scene4", "Scene10"})
