@@ -67,10 +67,11 @@ void BM_WindowFrame(benchmark::State& state, const std::string& scene, int w, in
     SDL_RenderPresent(win.renderer);
   };
   for (int i = 0; i < 30; ++i) frame();  // the scene's pictures are rasterised here
-  double worst = 0, total = 0;
+  double worst = 0, total = 0, redrawn = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
     frame();
+    redrawn += static_cast<double>(painter->redrawnArea()) / (w * h);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     worst = std::max(worst, ms);
@@ -78,6 +79,8 @@ void BM_WindowFrame(benchmark::State& state, const std::string& scene, int w, in
   }
   state.counters["mean_ms"] = total / std::max<double>(1, static_cast<double>(state.iterations()));
   state.counters["worst_ms"] = worst;
+  state.counters["redrawn"] =
+      redrawn / std::max<double>(1, static_cast<double>(state.iterations()));
 }
 
 // The loading screen opening a station, as the window plays it (with the next scene's

@@ -110,7 +110,10 @@ View viewFor(const Engine& engine, int w, int h) {
 }
 
 Painter::Painter(SDL_Renderer* renderer, SvgRasteriser& rasteriser)
-    : renderer_(renderer), sprites_(renderer, rasteriser), texts_(renderer), turned_(renderer) {}
+    : sprites_(renderer, rasteriser),
+      texts_(renderer),
+      canvas_(renderer),
+      turned_(renderer, canvas_) {}
 
 void Painter::draw(const Engine& engine, const std::vector<Particle>& particles, int w, int h) {
   view_ = viewFor(engine, w, h);
@@ -118,8 +121,7 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
   const PixelRect screen{0, 0, view_.pixelWidth(), view_.pixelHeight()};
   margins_ = picture_ != screen;
   ++frame_;
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  canvas_.begin(w, h);
   const DrawList list = buildDrawList(engine, particles);
   picks_.clear();
   for (const DrawItem& item : list.items) {
@@ -129,23 +131,17 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
   }
   // Clearing costs a pass over the whole window: under an opaque backdrop only the margins
   // are filled, plainly, as a blended veil over them would cost more than the scene.
-  SDL_SetRenderDrawColor(renderer_, kMargin.r, kMargin.g, kMargin.b, kMargin.a);
   if (list.items.empty() || !coversPicture(engine, list.items.front(), picks_.front())) {
-    SDL_RenderClear(renderer_);
+    canvas_.clear(kMargin);
   } else if (margins_) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    for (const PixelRect& m : subtract(screen, picture_)) {
-      const SDL_Rect r{m.x, m.y, m.w, m.h};
-      SDL_RenderFillRect(renderer_, &r);
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const PixelRect& m : subtract(screen, picture_)) canvas_.fill(m, kMargin);
   }
   // Everything is cut to the picture, so that nothing waiting beyond it shows on a wider
   // or taller screen.
   clipToPicture();
   for (std::size_t i = 0; i < list.items.size(); ++i)
     drawItem(engine, list, list.items[i], picks_[i]);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  canvas_.end();
   turned_.endFrame();
   sprites_.endFrame();
   if (frame_ % 600 == 0)  // forget objects that are gone
@@ -177,8 +173,7 @@ bool Painter::coversPicture(const Engine& engine, const DrawItem& item, const Pi
 }
 
 void Painter::clipToPicture() {
-  const SDL_Rect clip{picture_.x, picture_.y, picture_.w, picture_.h};
-  SDL_RenderSetClipRect(renderer_, margins_ ? &clip : nullptr);
+  canvas_.setClip(margins_ ? &picture_ : nullptr);
 }
 
 Painter::Pick Painter::sized(const SceneObject* o, const SpriteCollection* c,
@@ -301,8 +296,7 @@ void Painter::drawItem(const Engine& engine, const DrawList& list, const DrawIte
       if (m.group == *group) (m.reveal ? reveal : hide).push_back(toPixels(view_, m.rect));
   if (reveal.empty() && hide.empty()) return paint();
   for (const PixelRect& r : visibleRegion(picture_, reveal, hide)) {
-    const SDL_Rect clip{r.x, r.y, r.w, r.h};
-    SDL_RenderSetClipRect(renderer_, &clip);
+    canvas_.setClip(&r);
     paint();
   }
   clipToPicture();
@@ -339,10 +333,7 @@ void Painter::drawQuad(const Picture& picture, const std::array<Vec2, 4>& q, con
     if (whole && !flipped && std::abs(angle) < 0.01 && std::abs(w - tw) < 0.75f &&
         std::abs(h - th) < 0.75f) {  // a picture of its on-screen size: copied one to one
       const SDL_Rect at{roundPixels(mid.x - tw * 0.5f), roundPixels(mid.y - th * 0.5f), tw, th};
-      if (picture.tiles && c.a == 255)
-        picture.tiles->draw(renderer_, texture, at, c.r, c.g, c.b);
-      else
-        SDL_RenderCopy(renderer_, texture, nullptr, &at);
+      canvas_.copy(texture, version, at);
       return;
     }
     turned_.draw(texture, version, src, dst, angle, flipped);
@@ -352,7 +343,7 @@ void Painter::drawQuad(const Picture& picture, const std::array<Vec2, 4>& q, con
     const SDL_Color white{255, 255, 255, 255};
     for (int i = 0; i < 4; ++i) v[i] = {{s[i].x, s[i].y}, white, {uv[i][0], uv[i][1]}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+    canvas_.geometry(texture, version, v, 4, kIndices, 6);
   }
 }
 
@@ -368,7 +359,7 @@ void Painter::drawSprite(const Engine& engine, const SceneObject& o, const Pick&
   const auto q = coverPicture(spriteQuad(t, *info), t, view_);
   if (offScreen(q, view_) || !p.info) return;  // waiting off-screen: not even rasterised
   const Picture pic = picture(p);
-  drawQuad(pic.texture ? pic : placeholder(), q, s.tint);
+  drawQuad(pic.texture ? pic : placeholder(), q, s.tint, 0, 0, 1, 1, pic.serial);
 }
 
 // The texture repeats once across the material's rectangle, shifted by the shared offset
@@ -404,7 +395,7 @@ void Painter::drawMaterial(const Engine& engine, const SceneObject& o, const Pic
       const float h = (vb - va) * m.size.y;
       const std::array<Vec2, 4> q{apply(t, {lx, ly}), apply(t, {lx + w, ly}),
                                   apply(t, {lx + w, ly + h}), apply(t, {lx, ly + h})};
-      drawQuad(tex, q, tint, ua, 1 - vb, ub, 1 - va);
+      drawQuad(tex, q, tint, ua, 1 - vb, ub, 1 - va, tex.serial);
       ly += h;
     }
     lx += w;
@@ -435,8 +426,8 @@ void Painter::drawRoundedBar(const Transform2D& t, float x0, float x1, Vec2 size
   std::vector<int> idx;
   const int rim = static_cast<int>(v.size()) - 1;
   for (int i = 1; i <= rim; ++i) idx.insert(idx.end(), {0, i, i % rim + 1});
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                     static_cast<int>(idx.size()));
+  canvas_.geometry(nullptr, 0, v.data(), static_cast<int>(v.size()), idx.data(),
+                   static_cast<int>(idx.size()));
 }
 
 void Painter::drawFill(const SceneObject& o) {
@@ -466,7 +457,7 @@ void Painter::drawText(const SceneObject& o) {
   const float unit = x.size / pic.fontPixels;
   // One text texture can be made anew for another text: the copies tell them apart.
   const std::uint64_t version = std::hash<std::string>{}(x.text) ^ std::hash<int>{}(pic.fontPixels);
-  drawQuad({pic.texture, pic.width, pic.height, false},
+  drawQuad({pic.texture, pic.width, pic.height, false, version},
            rectQuad(t, {pic.width * unit, pic.height * unit}), x.color, 0, 0, 1, 1, version);
 }
 
@@ -484,7 +475,7 @@ void Painter::drawParticle(const Particle& p, const Pick& pick) {
   const auto q = rectQuad(t, {info.size.x * k, info.size.y * k}, info.pivot);
   if (offScreen(q, view_)) return;
   const Picture pic = picture(pick);
-  drawQuad(pic.texture ? pic : placeholder(), q, p.color);
+  drawQuad(pic.texture ? pic : placeholder(), q, p.color, 0, 0, 1, 1, pic.serial);
 }
 
 Picture Painter::placeholder() {

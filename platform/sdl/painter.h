@@ -10,6 +10,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/particles.h"
+#include "platform/sdl/canvas.h"
 #include "platform/sdl/clip_region.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
@@ -40,6 +41,8 @@ class Painter {
   // The view of the last frame drawn, for turning pointer positions into world ones.
   const View& view() const { return view_; }
   std::size_t textureBytes() const { return sprites_.bytes(); }
+  // Pixels the last frame drew again: where it differed from the one before.
+  long long redrawnArea() const { return canvas_.redrawnArea(); }
 
  private:
   // A sprite's picture for this frame: the on-screen size while the object holds its
@@ -73,9 +76,9 @@ class Painter {
     std::uint64_t frame = 0;
   };
 
-  SDL_Renderer* renderer_;
   SpriteTextures sprites_;
   TextTextures texts_;
+  Canvas canvas_;
   TurnedCopies turned_;
   View view_;
   PixelRect picture_;     // the camera's picture on screen

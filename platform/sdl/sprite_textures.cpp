@@ -93,15 +93,11 @@ void SpriteTextures::upload(const std::string& path, Entry& e) {
   std::shared_ptr<RasterJob> job = std::move(e.job);
   rasteriser_.wait(*job);
   SDL_Surface* s = job->take();
-  if (job->opaque())
-    s = inTargetFormat(s, targetFormat(renderer_));
-  else
-    e.tiles.reset(PictureTiles::of(renderer_, s, targetFormat(renderer_)));
+  if (job->opaque()) s = inTargetFormat(s, targetFormat(renderer_));
   e.picture = {toTexture(renderer_, s, SDL_ScaleModeLinear), job->width(), job->height(),
-               job->opaque(), e.tiles.get()};
+               job->opaque(), ++uploads_};
   if (!e.picture.texture) warnOnce("cannot draw sprite \"" + names_[path] + "\" from " + path);
   e.bytes = e.picture.texture ? static_cast<std::size_t>(job->width()) * job->height() * 4 : 0;
-  if (e.tiles) e.bytes += e.tiles->bytes();
   bytes_ += e.bytes;
 }
 

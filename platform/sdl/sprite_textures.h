@@ -10,7 +10,6 @@
 #include <string>
 #include <tuple>
 
-#include "platform/sdl/picture_tiles.h"
 #include "platform/sdl/svg_raster.h"
 #include "platform/sprite_catalog.h"
 
@@ -22,8 +21,8 @@ namespace pw::sdl {
 struct Picture {
   SDL_Texture* texture = nullptr;
   int width = 0, height = 0;
-  bool opaque = false;                  // every pixel covered: drawn without blending
-  const PictureTiles* tiles = nullptr;  // set on big pictures with see-through parts
+  bool opaque = false;       // every pixel covered: drawn without blending
+  std::uint64_t serial = 0;  // tells apart pictures that come to have one texture's address
 };
 
 class SpriteTextures {
@@ -57,7 +56,6 @@ class SpriteTextures {
   struct Entry {
     Picture picture;
     std::shared_ptr<RasterJob> job;  // set while it is being rasterised
-    std::unique_ptr<PictureTiles> tiles;
     std::size_t bytes = 0;
     std::uint64_t lastUsed = 0;
   };
@@ -76,6 +74,7 @@ class SpriteTextures {
   SDL_Texture* dot_ = nullptr;
   std::size_t bytes_ = 0;
   std::uint64_t frame_ = 1;
+  std::uint64_t uploads_ = 0;
   static constexpr std::size_t kBudget = 48u << 20;
   static constexpr std::size_t kUploadPerFrame = 4u << 20;
 };

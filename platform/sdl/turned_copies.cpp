@@ -99,7 +99,7 @@ bool TurnedCopies::make(Copy& c, SDL_Texture* texture, const SDL_Rect& src, int 
     SDL_DestroyTexture(copy);
     return false;
   }
-  c.texture = copy, c.w = bw, c.h = bh;
+  c.texture = copy, c.w = bw, c.h = bh, c.serial = ++made_;
   return true;
 }
 
@@ -135,12 +135,10 @@ void TurnedCopies::draw(SDL_Texture* texture, std::uint64_t version, const SDL_R
     // A turned picture has empty corners; one only scaled keeps the source's blending.
     if (std::abs(angle) >= 0.01) look.mode = SDL_BLENDMODE_BLEND;
     setLook(c.texture, look);
-    const SDL_Rect at{x - c.dx, y - c.dy, c.w, c.h};
-    SDL_RenderCopy(renderer_, c.texture, nullptr, &at);
+    canvas_.copy(c.texture, c.serial, {x - c.dx, y - c.dy, c.w, c.h});
     return;
   }
-  SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr,
-                    flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  canvas_.copy(texture, version, src, dst, angle, flipped);
 }
 
 void TurnedCopies::endFrame() {

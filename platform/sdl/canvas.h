@@ -1,0 +1,75 @@
+#pragma once
+// The frame's drawing calls, kept until the frame ends and then drawn where they changed.
+// A target that keeps its pixels between frames (the software renderer's window surface,
+// a screenshot's picture) is drawn again only inside the rectangles where this frame's
+// calls differ from the last frame's, so a menu whose buttons pulse redraws the buttons,
+// not the backdrop. Other targets are drawn whole every frame.
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/clip_region.h"
+
+namespace pw::sdl {
+
+class Canvas {
+ public:
+  explicit Canvas(SDL_Renderer* renderer);
+
+  // Starts a frame on a target of w x h pixels.
+  void begin(int w, int h);
+  // Later calls are cut to `clip`, or not cut (null).
+  void setClip(const PixelRect* clip);
+  // The whole target in one colour, whatever the clip.
+  void clear(SDL_Color color);
+  // A rectangle in one colour, unblended.
+  void fill(const PixelRect& rect, SDL_Color color);
+  // Copies of a texture as SDL_RenderCopy and SDL_RenderCopyExF do, with the tint and
+  // blending the texture has now. `version` tells apart pictures that reuse one texture
+  // (a text that changed).
+  void copy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& dst);
+  void copy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& src, const SDL_FRect& dst,
+            double angle, bool flipped);
+  // Triangles, as SDL_RenderGeometry draws them.
+  void geometry(SDL_Texture* texture, std::uint64_t version, const SDL_Vertex* vertices, int count,
+                const int* indices, int indexCount);
+  // Draws the frame: all of it, or where it differs from the last one.
+  void end();
+  // Pixels drawn by the last end(), for benchmarks.
+  long long redrawnArea() const { return redrawn_; }
+
+ private:
+  enum class Kind : std::uint8_t { clear, fill, copy, copyEx, geometry };
+  struct Call {
+    Kind kind = Kind::copy;
+    SDL_Texture* texture = nullptr;
+    SDL_Color color{255, 255, 255, 255};  // the tint and alpha, or the fill colour
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_Rect src{}, dst{};
+    SDL_FRect dstF{};
+    double angle = 0;
+    bool flipped = false;
+    bool clipped = false;
+    PixelRect clip;
+    int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+    PixelRect bounds;  // the pixels it can touch
+    std::uint64_t key = 0;
+  };
+  void add(Call c, std::uint64_t version, std::uint64_t extra = 0);
+  void run(const Call& c, const PixelRect& area);
+  std::vector<PixelRect> changedArea() const;
+
+  SDL_Renderer* renderer_;
+  bool keepsPixels_ = false;
+  int w_ = 0, h_ = 0;
+  bool clipped_ = false;
+  PixelRect clip_;
+  std::vector<Call> calls_, last_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  int lastW_ = -1, lastH_ = -1;
+  long long redrawn_ = 0;
+};
+
+}  // namespace pw::sdl

@@ -1,0 +1,94 @@
+// A canvas that draws only where a frame changed must leave the same pixels as drawing
+// every frame whole: a picture that moves, turns, fades, changes its tint, appears and
+// goes, a clip that moves, triangles, over a backdrop that stays. Pictures are copied one
+// to one, as the painter copies them wherever they are not turned or scaled.
+#include "platform/sdl/canvas.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+struct Target {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 120, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ~Target() {
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+  }
+};
+
+// A texture of w x h with see-through corners, made for the renderer.
+SDL_Texture* picture(SDL_Renderer* r, int w, int h, Uint8 red) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto* px = static_cast<Uint32*>(s->pixels);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const bool corner = (x < w / 4 || x >= 3 * w / 4) && (y < h / 4 || y >= 3 * h / 4);
+      const Uint8 a = corner ? 0 : static_cast<Uint8>(128 + (x * 127) / w);
+      px[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, red, static_cast<Uint8>(y * 4), 90, a);
+    }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  SDL_FreeSurface(s);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+// Frame f of a small scene, drawn on `canvas`.
+void drawFrame(pw::sdl::Canvas& canvas, SDL_Texture* backdrop, SDL_Texture* sprite, int f) {
+  canvas.begin(200, 120);
+  canvas.clear({40, 44, 72, 255});
+  SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_NONE);
+  canvas.copy(backdrop, 1, SDL_Rect{10, 10, 180, 100});
+  SDL_SetTextureColorMod(sprite, 255, static_cast<Uint8>(f % 3 == 0 ? 255 : 120), 255);
+  SDL_SetTextureAlphaMod(sprite, static_cast<Uint8>(f < 4 ? 255 : 200));
+  canvas.copy(sprite, 2, SDL_Rect{20 + 7 * (f % 5), 30, 40, 30});
+  if (f % 4 != 1) {  // appears and goes
+    canvas.copy(sprite, 2, {0, 0, 40, 30}, SDL_FRect{120.5f, 50.25f, 44, 33}, 10.0 * (f / 2),
+                f > 5);
+  }
+  const pw::sdl::PixelRect clip{50 + f * 3, 20, 60, 70};
+  canvas.setClip(&clip);
+  canvas.copy(sprite, 2, SDL_Rect{60, 40, 40, 30});
+  canvas.setClip(nullptr);
+  const SDL_Color c{200, 100, static_cast<Uint8>(f * 20), 180};
+  const SDL_Vertex v[3] = {
+      {{150, 10}, c, {0, 0}}, {{190, 10}, c, {0, 0}}, {{170, 40.0f + f}, c, {0, 0}}};
+  const int idx[3] = {0, 1, 2};
+  canvas.geometry(nullptr, 0, v, 3, idx, 3);
+  canvas.end();
+}
+
+TEST(Canvas, DrawingOnlyWhatChangedLeavesTheWholeFramesPixels) {
+  Target kept, whole;
+  ASSERT_TRUE(kept.renderer && whole.renderer);
+  SDL_Texture* keptBack = picture(kept.renderer, 180, 100, 30);
+  SDL_Texture* keptSprite = picture(kept.renderer, 40, 30, 250);
+  SDL_Texture* wholeBack = picture(whole.renderer, 180, 100, 30);
+  SDL_Texture* wholeSprite = picture(whole.renderer, 40, 30, 250);
+  pw::sdl::Canvas canvas(kept.renderer);
+  long long redrawn = 0;
+  for (int f = 0; f < 10; ++f) {
+    drawFrame(canvas, keptBack, keptSprite, f);
+    if (f > 0) redrawn += canvas.redrawnArea();
+    SDL_RenderFlush(kept.renderer);
+    pw::sdl::Canvas fresh(whole.renderer);  // knows no last frame: draws it all
+    drawFrame(fresh, wholeBack, wholeSprite, f);
+    SDL_RenderFlush(whole.renderer);
+    for (int y = 0; y < 120; ++y)
+      ASSERT_EQ(std::memcmp(static_cast<Uint8*>(kept.surface->pixels) + y * kept.surface->pitch,
+                            static_cast<Uint8*>(whole.surface->pixels) + y * whole.surface->pitch,
+                            200 * 4),
+                0)
+          << "frame " << f << ", row " << y;
+  }
+  EXPECT_LT(redrawn, 9LL * 200 * 120) << "every frame was drawn whole";
+
+  // A frame like the last draws nothing at all.
+  drawFrame(canvas, keptBack, keptSprite, 9);
+  EXPECT_EQ(canvas.redrawnArea(), 0);
+}
+
+}  // namespace
