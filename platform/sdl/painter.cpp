@@ -143,6 +143,9 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
     drawItem(engine, list, list.items[i], picks_[i]);
   canvas_.end();
   turned_.endFrame();
+  // A scene that opens keeps only the pictures it draws, and those made for it ahead.
+  if (engine.sceneName() != scene_) sprites_.keepOnlyThisFrame();
+  scene_ = engine.sceneName();
   sprites_.endFrame();
   if (frame_ % 600 == 0)  // forget objects that are gone
     std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 1 < frame_; });
@@ -188,10 +191,8 @@ Painter::Pick Painter::sized(const SceneObject* o, const SpriteCollection* c,
     seen = {ew, eh, frame_};
     if (still) return {c, info, ew, eh};
   }
-  const bool wide = pw >= ph;
-  const int longSide = rasterBucket(std::max(pw, ph));
-  const int shortSide = std::max(1, roundPixels(longSide * (wide ? ph / pw : pw / ph)));
-  return {c, info, wide ? longSide : shortSide, wide ? shortSide : longSide};
+  // Each side on its own step, so that a squash and stretch reuses a few pictures too.
+  return {c, info, rasterBucket(pw), rasterBucket(ph)};
 }
 
 Painter::Pick Painter::pick(const Engine& engine, const DrawItem& item) {

@@ -86,6 +86,7 @@ class Painter {
   std::unordered_map<ObjectId, Seen> seen_;
   std::vector<Pick> picks_;  // kept between frames to spare the allocation
   std::uint64_t frame_ = 0;
+  std::string scene_;  // the scene of the last frame drawn
 };
 
 // Picks the view for this frame from the engine's main camera.

@@ -103,7 +103,8 @@ void SpriteTextures::upload(const std::string& path, Entry& e) {
 
 void SpriteTextures::request(const SpriteCollection& c, const SpriteInfo& info, int w, int h,
                              bool urgent) {
-  entry(c, info, w, h, urgent);
+  Entry& e = entry(c, info, w, h, urgent);
+  if (!urgent) e.ahead = true;
 }
 
 bool SpriteTextures::ready(const SpriteCollection& c, const SpriteInfo& info, int w, int h) {
@@ -118,6 +119,7 @@ Picture SpriteTextures::picture(const SpriteCollection& c, const SpriteInfo& inf
   Entry& e = entry(c, info, w, h, true);
   if (e.job) upload((c.folder / info.file).string(), e);
   e.lastUsed = frame_;
+  e.ahead = false;
   return e.picture;
 }
 
@@ -131,6 +133,7 @@ Picture SpriteTextures::anySize(const SpriteCollection& c, const SpriteInfo& inf
       best = &it->second;
   if (!best) return {};
   best->lastUsed = frame_;
+  best->ahead = false;
   return best->picture;
 }
 
@@ -176,14 +179,29 @@ void SpriteTextures::endFrame() {
   if (bytes_ <= kBudget) return;
   std::vector<std::pair<std::uint64_t, Key>> byAge;
   for (auto& [key, e] : pictures_)
-    if (!e.job) byAge.emplace_back(e.lastUsed, key);
+    if (!e.job && !e.ahead) byAge.emplace_back(e.lastUsed, key);
   std::sort(byAge.begin(), byAge.end());
   for (auto& [used, key] : byAge) {
     if (bytes_ <= kBudget * 3 / 4 || used + 1 >= frame_) break;  // keep this frame's pictures
-    Entry& e = pictures_[key];
-    if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
-    bytes_ -= e.bytes;
-    pictures_.erase(key);
+    drop(pictures_.find(key));
+  }
+}
+
+void SpriteTextures::drop(std::map<Key, Entry>::iterator it) {
+  if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
+  bytes_ -= it->second.bytes;
+  pictures_.erase(it);
+}
+
+void SpriteTextures::keepOnlyThisFrame() {
+  for (auto it = pictures_.begin(); it != pictures_.end();) {
+    Entry& e = (it++)->second;
+    if (e.ahead || e.job) {
+      e.ahead = false;
+      e.lastUsed = frame_;
+    } else if (e.lastUsed != frame_) {
+      drop(std::prev(it));
+    }
   }
 }
 

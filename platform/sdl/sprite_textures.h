@@ -2,8 +2,9 @@
 // Sprite pictures as textures. Each SVG is rasterised at the pixel size it covers on
 // screen, by the rasteriser's workers, so a sprite that holds still is copied one to one
 // (the fast copy of every renderer) and stays crisp at any window size. Pictures can be
-// asked for ahead of the frame that draws them; the least recently drawn go when the
-// cache outgrows its budget.
+// asked for ahead of the frame that draws them (the coming scene's) and are kept until a
+// scene draws them or the next scene opens; when a scene opens, the pictures its first
+// frame does not draw go, and within a scene the least recently drawn go beyond a budget.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -32,7 +33,8 @@ class SpriteTextures {
   SpriteTextures(const SpriteTextures&) = delete;
   SpriteTextures& operator=(const SpriteTextures&) = delete;
 
-  // Starts rasterising the sprite at w x h unless it is there or on its way.
+  // Starts rasterising the sprite at w x h unless it is there or on its way. Asked for
+  // ahead (not urgent), it is kept until it is drawn or a scene opens.
   void request(const SpriteCollection& collection, const SpriteInfo& info, int w, int h,
                bool urgent);
   // Whether the picture at w x h can be drawn without waiting.
@@ -50,6 +52,9 @@ class SpriteTextures {
   // Uploads a few pictures that finished in the background and evicts the least recently
   // drawn ones beyond the budget.
   void endFrame();
+  // Drops every picture this frame did not draw, except those asked for ahead, which from
+  // now on count as drawn now: for the first frame of a scene.
+  void keepOnlyThisFrame();
   std::size_t bytes() const { return bytes_; }
 
  private:
@@ -58,7 +63,9 @@ class SpriteTextures {
     std::shared_ptr<RasterJob> job;  // set while it is being rasterised
     std::size_t bytes = 0;
     std::uint64_t lastUsed = 0;
+    bool ahead = false;  // asked for ahead and not drawn since
   };
+  void drop(std::map<std::tuple<std::string, int, int>, Entry>::iterator it);
   using Key = std::tuple<std::string, int, int>;  // file path, raster width and height
 
   Entry& entry(const SpriteCollection& c, const SpriteInfo& info, int w, int h, bool urgent);
@@ -75,7 +82,7 @@ class SpriteTextures {
   std::size_t bytes_ = 0;
   std::uint64_t frame_ = 1;
   std::uint64_t uploads_ = 0;
-  static constexpr std::size_t kBudget = 48u << 20;
+  static constexpr std::size_t kBudget = 32u << 20;
   static constexpr std::size_t kUploadPerFrame = 4u << 20;
 };
 

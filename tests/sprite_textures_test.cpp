@@ -1,0 +1,46 @@
+// Which sprite pictures a scene change keeps: those its first frame draws and those made
+// ahead for it; the scene left behind loses the rest.
+#include "platform/sdl/sprite_textures.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(SpriteTextures, AnOpeningSceneKeepsWhatItDrawsAndWhatWasMadeForIt) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_TRUE(renderer);
+  {
+    pw::sdl::SvgRasteriser rasteriser(1);
+    pw::sdl::SpriteTextures textures(renderer, rasteriser);
+    pw::SpriteCollection c{
+        "test", std::filesystem::path(PW_SOURCE_DIR) / "tests/data/render/sprites/test", {}};
+    const pw::SpriteInfo left{"red", 0, "red.svg"}, drawn{"blue", 1, "blue.svg"},
+        ahead{"green", 2, "green.svg"};
+    ASSERT_TRUE(textures.picture(c, left, 16, 16).texture);  // the old scene's
+    textures.endFrame();
+    ASSERT_TRUE(textures.picture(c, drawn, 16, 16).texture);  // the new scene's first frame
+    textures.request(c, ahead, 8, 8, false);                  // the coming scene's
+    textures.picture(c, ahead, 8, 8);
+    textures.request(c, ahead, 12, 12, false);
+    while (!textures.ready(c, ahead, 12, 12)) SDL_Delay(1);
+    textures.keepOnlyThisFrame();
+    textures.endFrame();
+    EXPECT_FALSE(textures.ready(c, left, 16, 16));
+    EXPECT_TRUE(textures.ready(c, drawn, 16, 16));
+    EXPECT_TRUE(textures.ready(c, ahead, 8, 8));
+    EXPECT_TRUE(textures.ready(c, ahead, 12, 12));
+    EXPECT_EQ(textures.bytes(), (16u * 16 + 8 * 8 + 12 * 12) * 4);
+
+    // Made ahead counts as drawn once: the next scene change drops it when unused.
+    textures.picture(c, drawn, 16, 16);
+    textures.keepOnlyThisFrame();
+    EXPECT_FALSE(textures.ready(c, ahead, 12, 12));
+    EXPECT_TRUE(textures.ready(c, drawn, 16, 16));
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
