@@ -120,12 +120,14 @@ SDL_Color lookOf(SDL_Texture* t, SDL_BlendMode& blend) {
 }
 }  // namespace
 
-void Canvas::copy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& dst) {
+void Canvas::copy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& dst,
+                  const SDL_Rect* src) {
   Call c;
   c.kind = Kind::copy;
   c.texture = texture;
   c.color = lookOf(texture, c.blend);
   c.dst = dst;
+  if (src) c.src = *src;
   c.bounds = {dst.x, dst.y, dst.w, dst.h};
   add(c, version);
 }
@@ -268,7 +270,7 @@ void Canvas::run(const Call& c, const PixelRect& area) {
     }
     case Kind::copy:
       setTextureLook(c.texture, c.color, c.blend);
-      SDL_RenderCopy(renderer_, c.texture, nullptr, &c.dst);
+      SDL_RenderCopy(renderer_, c.texture, c.src.w > 0 ? &c.src : nullptr, &c.dst);
       return;
     case Kind::copyEx:
       setTextureLook(c.texture, c.color, c.blend);

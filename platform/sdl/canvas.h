@@ -28,7 +28,8 @@ class Canvas {
   // Copies of a texture as SDL_RenderCopy and SDL_RenderCopyExF do, with the tint and
   // blending the texture has now. `version` tells apart pictures that reuse one texture
   // (a text that changed).
-  void copy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& dst);
+  void copy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& dst,
+            const SDL_Rect* src = nullptr);
   void copy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& src, const SDL_FRect& dst,
             double angle, bool flipped);
   // Triangles, as SDL_RenderGeometry draws them.
@@ -36,6 +37,8 @@ class Canvas {
                 const int* indices, int indexCount);
   // Draws the frame: all of it, or where it differs from the last one.
   void end();
+  // Whether the target is SDL's software renderer, which also turns and scales on the CPU.
+  bool software() const { return keepsPixels_; }
   // Pixels drawn by the last end(), for benchmarks.
   long long redrawnArea() const { return redrawn_; }
 

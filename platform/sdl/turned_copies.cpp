@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "platform/pixels.h"
 
 namespace pw::sdl {
 namespace {
 
-// The tint and blending a texture is drawn with, to move from one texture to another.
+constexpr std::size_t kMostSpare = 16;
+
 struct Look {
   Uint8 r = 255, g = 255, b = 255, a = 255;
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -22,135 +22,180 @@ Look lookOf(SDL_Texture* t) {
   return l;
 }
 void setLook(SDL_Texture* t, const Look& l) {
-  const Look now = lookOf(t);
-  if (now.r != l.r || now.g != l.g || now.b != l.b) SDL_SetTextureColorMod(t, l.r, l.g, l.b);
-  if (now.a != l.a) SDL_SetTextureAlphaMod(t, l.a);
-  if (now.mode != l.mode) SDL_SetTextureBlendMode(t, l.mode);
+  SDL_SetTextureColorMod(t, l.r, l.g, l.b);
+  SDL_SetTextureAlphaMod(t, l.a);
+  SDL_SetTextureBlendMode(t, l.mode);
+}
+
+// a + (b - a) x f / 256 on all four channels at once, two at a time.
+inline Uint32 mixPixels(Uint32 a, Uint32 b, Uint32 f) {
+  const Uint32 rb = (((a & 0xff00ff) * (256 - f) + (b & 0xff00ff) * f) >> 8) & 0xff00ff;
+  const Uint32 ag = (((a >> 8) & 0xff00ff) * (256 - f) + ((b >> 8) & 0xff00ff) * f) & 0xff00ff00;
+  return rb | ag;
+}
+
+// The picture at (u, v) in 16.16 fixed point, between its four nearest pixels; beyond the
+// picture it is clear, so that the turned edges come out smooth.
+inline Uint32 bilinear(const Uint32* px, int stride, int w, int h, int u, int v) {
+  const int x0 = u >> 16, y0 = v >> 16;
+  const auto fx = static_cast<Uint32>((u >> 8) & 0xff), fy = static_cast<Uint32>((v >> 8) & 0xff);
+  if (static_cast<unsigned>(x0) < static_cast<unsigned>(w - 1) &&
+      static_cast<unsigned>(y0) < static_cast<unsigned>(h - 1)) {
+    const Uint32* p = px + y0 * stride + x0;
+    const Uint32 a = p[0], b = p[1], c = p[stride], d = p[stride + 1];
+    if (a == b && a == c && a == d) return a;  // inside a flat area, or clear
+    return mixPixels(mixPixels(a, b, fx), mixPixels(c, d, fx), fy);
+  }
+  if (x0 < -1 || y0 < -1 || x0 >= w || y0 >= h) return 0;
+  auto at = [&](int x, int y) -> Uint32 {
+    return x >= 0 && y >= 0 && x < w && y < h ? px[y * stride + x] : 0;
+  };
+  return mixPixels(mixPixels(at(x0, y0), at(x0 + 1, y0), fx),
+                   mixPixels(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx), fy);
 }
 
 }  // namespace
 
 TurnedCopies::~TurnedCopies() {
-  for (auto& [key, c] : copies_)
-    if (c.texture) SDL_DestroyTexture(c.texture);
+  for (auto& [key, c] : copies_) SDL_DestroyTexture(c.texture);
+  for (SDL_Texture* t : spare_) SDL_DestroyTexture(t);
 }
 
-bool TurnedCopies::make(Copy& c, SDL_Texture* texture, const SDL_Rect& src, int w, int h,
-                        double angle, bool flipped, const SDL_Color& tint) {
-  const double r = angle * M_PI / 180;
-  const double cs = std::abs(std::cos(r)), sn = std::abs(std::sin(r));
-  const bool turned = std::abs(angle) >= 0.01;  // else only scaled: no corners to spare
-  const int bw = turned ? static_cast<int>(std::ceil(w * cs + h * sn)) + 8 : w;
-  const int bh = turned ? static_cast<int>(std::ceil(w * sn + h * cs)) + 8 : h;
-  if (bw > 2048 || bh > 2048 || src.w < 1 || src.h < 1) return false;
+const TurnedCopies::Source* TurnedCopies::source(SDL_Texture* texture, std::uint64_t version) {
+  auto [it, fresh] = sources_.try_emplace({texture, version});
+  Source& s = it->second;
+  s.used = true;
+  if (!fresh) return s.pixels.empty() ? nullptr : &s;
+  // Copied unblended onto a picture of its own and read back, alpha and all.
+  if (SDL_QueryTexture(texture, nullptr, nullptr, &s.w, &s.h) != 0 || s.w < 1 || s.h < 1)
+    return nullptr;
   SDL_Texture* copy =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
-  if (!copy) return false;
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, s.w, s.h);
+  if (!copy) return nullptr;
   SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-  SDL_BlendMode drawMode = SDL_BLENDMODE_BLEND;
-  SDL_GetRenderDrawBlendMode(renderer_, &drawMode);
-  Uint8 dr = 0, dg = 0, db = 0, da = 0;
-  SDL_GetRenderDrawColor(renderer_, &dr, &dg, &db, &da);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  // The picture in its colour tint, so that the copy is drawn without colour modulation,
-  // the software renderer's fast blending; fading is left to the copy's own alpha. Only
-  // scaled, it is copied alpha and all. Turned, it is blended onto clear pixels (an
-  // unblended turn leaves out the pixels along the picture's edges) and the colours that
-  // blending darkened are then divided back out.
   const Look look = lookOf(texture);
-  bool ok = SDL_SetRenderTarget(renderer_, copy) == 0;
-  std::vector<Uint32> pixels;
-  if (ok) {
-    SDL_RenderClear(renderer_);
-    c.dx = (bw - w) / 2, c.dy = (bh - h) / 2;
-    setLook(texture,
-            {tint.r, tint.g, tint.b, 255, turned ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE});
-    const SDL_FRect at{static_cast<float>(c.dx), static_cast<float>(c.dy), static_cast<float>(w),
-                       static_cast<float>(h)};
-    ok = SDL_RenderCopyExF(renderer_, texture, &src, &at, angle, nullptr,
-                           flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE) == 0;
-    setLook(texture, look);
-    if (ok && turned) {
-      pixels.resize(static_cast<std::size_t>(bw) * bh);
-      ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
-                                bw * 4) == 0;
-    }
-  }
+  setLook(texture, {255, 255, 255, 255, SDL_BLENDMODE_NONE});
+  std::vector<Uint32> pixels(static_cast<std::size_t>(s.w) * s.h);
+  const bool ok = SDL_SetRenderTarget(renderer_, copy) == 0 &&
+                  SDL_RenderCopy(renderer_, texture, nullptr, nullptr) == 0 &&
+                  SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                       s.w * 4) == 0;
   SDL_SetRenderTarget(renderer_, target);
-  SDL_SetRenderDrawBlendMode(renderer_, drawMode);
-  SDL_SetRenderDrawColor(renderer_, dr, dg, db, da);
-  if (ok && turned) {
-    SDL_DestroyTexture(copy);
-    copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bw, bh);
-    for (Uint32& p : pixels) {
-      const Uint32 a = p >> 24;
-      if (a == 0 || a == 255) continue;
-      auto undo = [&](int shift) {
-        const Uint32 v = (p >> shift) & 0xff;
-        return std::min<Uint32>(255, (v * 255 + a / 2) / a) << shift;
-      };
-      p = (a << 24) | undo(16) | undo(8) | undo(0);
+  setLook(texture, look);
+  SDL_DestroyTexture(copy);
+  if (!ok) return nullptr;
+  s.pixels = std::move(pixels);
+  return &s;
+}
+
+SDL_Texture* TurnedCopies::textureOf(int w, int h) {
+  for (auto it = spare_.begin(); it != spare_.end(); ++it) {
+    int tw = 0, th = 0;
+    SDL_QueryTexture(*it, nullptr, nullptr, &tw, &th);
+    if (tw >= w && th >= h && tw * th <= 2 * std::max(w * h, 1024)) {
+      SDL_Texture* t = *it;
+      spare_.erase(it);
+      return t;
     }
-    ok = copy && SDL_UpdateTexture(copy, nullptr, pixels.data(), bw * 4) == 0;
-    if (!copy) return false;
   }
-  if (!ok) {
-    SDL_DestroyTexture(copy);
+  // A little larger, so that a picture turning from frame to frame reuses it.
+  return SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                           (w + 15) & ~15, (h + 15) & ~15);
+}
+
+bool TurnedCopies::make(Copy& c, const Source& s, const SDL_Rect& src, const SDL_FRect& dst,
+                        double angle, bool flipped) {
+  const double r = angle * M_PI / 180;
+  const auto cs = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
+  const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+  const float hw = (dst.w * std::abs(cs) + dst.h * std::abs(sn)) / 2;
+  const float hh = (dst.w * std::abs(sn) + dst.h * std::abs(cs)) / 2;
+  SDL_Rect at{floorPixels(cx - hw) - 1, floorPixels(cy - hh) - 1, 0, 0};
+  at.w = ceilPixels(cx + hw) + 1 - at.x, at.h = ceilPixels(cy + hh) + 1 - at.y;
+  const SDL_Rect whole{0, 0, s.w, s.h};
+  SDL_Rect part{};
+  if (!SDL_IntersectRect(&src, &whole, &part) || at.w > 4096 || at.h > 4096 || !(dst.w >= 1) ||
+      !(dst.h >= 1))
     return false;
+  turned_.resize(static_cast<std::size_t>(at.w) * at.h);
+  const Uint32* px = s.pixels.data() + part.y * s.w + part.x;
+  // Source pixels per screen pixel, in 16.16 fixed point; a mirrored picture runs upwards.
+  const float kx = 65536.0f * static_cast<float>(part.w) / dst.w;
+  const float ky = 65536.0f * static_cast<float>(part.h) / dst.h * (flipped ? -1.0f : 1.0f);
+  const int du = static_cast<int>(std::lround(cs * kx)),
+            dv = static_cast<int>(std::lround(-sn * ky));
+  for (int j = 0; j < at.h; ++j) {
+    // The row's first pixel centre, turned back into the unturned rectangle, from its centre.
+    const float px0 = static_cast<float>(at.x) + 0.5f - cx;
+    const float py = static_cast<float>(at.y + j) + 0.5f - cy;
+    const float x = px0 * cs + py * sn, y = -px0 * sn + py * cs;
+    int u = static_cast<int>(std::lround(x * kx + 32768.0f * static_cast<float>(part.w) - 32768));
+    int v = static_cast<int>(std::lround(y * ky + 32768.0f * static_cast<float>(part.h) - 32768));
+    Uint32* out = turned_.data() + static_cast<std::size_t>(j) * at.w;
+    for (int i = 0; i < at.w; ++i, u += du, v += dv)
+      out[i] = bilinear(px, s.w, part.w, part.h, u, v);
   }
-  c.texture = copy, c.w = bw, c.h = bh, c.serial = ++made_;
+  if (!(c.texture = textureOf(at.w, at.h))) return false;
+  const SDL_Rect made{0, 0, at.w, at.h};
+  if (SDL_UpdateTexture(c.texture, &made, turned_.data(), at.w * 4) != 0) return false;
+  c.at = at;
+  c.serial = ++made_;
   return true;
 }
 
 void TurnedCopies::draw(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& src,
                         const SDL_FRect& dst, double angle, bool flipped) {
-  // The software renderer places a copy at whole pixels, as the truncated rectangle.
-  const int x = wholePixels(dst.x), y = wholePixels(dst.y);
-  const int w = wholePixels(dst.w), h = wholePixels(dst.h);
-  Look look = lookOf(texture);
-  const SDL_Color tint{look.r, look.g, look.b, 255};
+  auto sixteenths = [](float v) {
+    return std::lround(std::clamp(v, -kPixelBound, kPixelBound) * 16);
+  };
   const Key key{texture,
                 version,
                 src.x,
                 src.y,
                 src.w,
                 src.h,
-                w,
-                h,
+                sixteenths(dst.x),
+                sixteenths(dst.y),
+                sixteenths(dst.w),
+                sixteenths(dst.h),
                 std::lround(angle * 100),
-                flipped,
-                (Uint32{tint.r} << 16) | (Uint32{tint.g} << 8) | tint.b};
-  auto [it, fresh] = copies_.try_emplace(key);
-  Copy& c = it->second;
-  if (fresh || c.frame + 1 < frame_) c.frames = 0;
-  if (c.frame != frame_) ++c.frames;
-  c.frame = frame_;
-  // Made once the picture has rested a few frames: a copy costs several ordinary draws.
-  const bool again = c.frames >= kRestingFrames;
-  if (w > 0 && h > 0 &&
-      (c.texture || (again && !madeThisFrame_ && (madeThisFrame_ = true) &&
-                     make(c, texture, src, w, h, angle, flipped, tint)))) {
-    look.r = look.g = look.b = 255;
-    // A turned picture has empty corners; one only scaled keeps the source's blending.
-    if (std::abs(angle) >= 0.01) look.mode = SDL_BLENDMODE_BLEND;
+                flipped};
+  // Only scaled, SDL's own copy is quick enough; turned, only on the GPU.
+  const bool ours = canvas_.software() && std::abs(angle) >= 0.01;
+  const Source* s = ours ? source(texture, version) : nullptr;
+  auto [it, fresh] = s ? copies_.try_emplace(key) : std::pair{copies_.end(), false};
+  if (s && (!fresh || make(it->second, *s, src, dst, angle, flipped))) {
+    Copy& c = it->second;
+    c.used = true;
+    Look look = lookOf(texture);
+    look.mode = SDL_BLENDMODE_BLEND;  // its corners are clear
     setLook(c.texture, look);
-    canvas_.copy(c.texture, c.serial, {x - c.dx, y - c.dy, c.w, c.h});
+    const SDL_Rect part{0, 0, c.at.w, c.at.h};
+    canvas_.copy(c.texture, c.serial, c.at, &part);
     return;
+  }
+  if (s && fresh) {  // could not be made: drawn as SDL draws it
+    if (it->second.texture) spare_.push_back(it->second.texture);
+    copies_.erase(it);
   }
   canvas_.copy(texture, version, src, dst, angle, flipped);
 }
 
 void TurnedCopies::endFrame() {
-  for (auto it = copies_.begin(); it != copies_.end();)
-    if (it->second.frame < frame_) {
-      if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-      it = copies_.erase(it);
-    } else {
-      ++it;
+  for (auto it = copies_.begin(); it != copies_.end();) {
+    if (it->second.used) {
+      (it++)->second.used = false;
+      continue;
     }
-  ++frame_;
-  madeThisFrame_ = false;
+    spare_.push_back(it->second.texture);
+    it = copies_.erase(it);
+  }
+  while (spare_.size() > kMostSpare) {
+    SDL_DestroyTexture(spare_.front());
+    spare_.erase(spare_.begin());
+  }
+  std::erase_if(sources_, [](const auto& kv) { return !kv.second.used; });
+  for (auto& [key, s] : sources_) s.used = false;
 }
 
 }  // namespace pw::sdl

@@ -1,13 +1,16 @@
 #pragma once
-// Pictures drawn turned, mirrored or scaled, kept as they look on screen. The software
-// renderer turns and scales a picture anew on every copy, which is slow; a picture drawn
-// the same way two frames in a row (a sprite resting at an angle, a text shown smaller)
-// is made once into a texture of its own and from then on copied one to one.
+// Pictures drawn turned or mirrored. SDL's software renderer turns a picture through
+// several temporary pictures on every copy, a fraction of a millisecond even for a small
+// particle and several for a title; for it, a turned picture is made here in one bilinear
+// pass into a texture of its on-screen size, kept while it is drawn the same way and
+// copied one to one. Pictures only scaled, and every picture on other renderers (which
+// turn on the GPU), are drawn by SDL itself.
 #include <SDL.h>
 
 #include <cstdint>
 #include <map>
 #include <tuple>
+#include <vector>
 
 #include "platform/sdl/canvas.h"
 
@@ -21,34 +24,44 @@ class TurnedCopies {
   TurnedCopies& operator=(const TurnedCopies&) = delete;
 
   // Draws `src` of `texture` into `dst` on the canvas, turned by `angle` degrees about its
-  // centre, as SDL_RenderCopyExF does, with the texture's present tint and blending.
+  // centre and mirrored top to bottom when `flipped`, as SDL_RenderCopyExF does, with the
+  // texture's present tint and alpha.
   // `version` tells apart pictures that reuse one texture (a text that changed).
   void draw(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& src, const SDL_FRect& dst,
             double angle, bool flipped);
-  // Drops the copies that were not drawn this frame.
+  // Drops the copies and source pixels that were not drawn this frame.
   void endFrame();
 
  private:
-  // texture, version, source rectangle, size, angle in hundredths, mirrored, colour tint
-  using Key =
-      std::tuple<SDL_Texture*, std::uint64_t, int, int, int, int, int, int, long, bool, Uint32>;
-  struct Copy {
-    SDL_Texture* texture = nullptr;    // null while drawn the usual way, for one frame
-    int w = 0, h = 0, dx = 0, dy = 0;  // size, and offset from the picture's own place
-    std::uint64_t frame = 0;           // the last frame drawn
-    int frames = 0;                    // frames in a row drawn this way
-    std::uint64_t serial = 0;          // tells apart copies that come to have one address
+  // A texture's pixels (ARGB8888), read back once to be turned.
+  struct Source {
+    std::vector<Uint32> pixels;
+    int w = 0, h = 0;
+    bool used = true;
   };
-  bool make(Copy& c, SDL_Texture* texture, const SDL_Rect& src, int w, int h, double angle,
-            bool flipped, const SDL_Color& tint);
+  struct Copy {
+    SDL_Texture* texture = nullptr;
+    SDL_Rect at{};  // on screen; the texture's top left holds it
+    std::uint64_t serial = 0;
+    bool used = true;
+  };
+  // texture, version, source rectangle, size and position in 1/16 pixels, angle in
+  // hundredths, mirrored
+  using Key = std::tuple<SDL_Texture*, std::uint64_t, int, int, int, int, long, long, long, long,
+                         long, bool>;
 
-  static constexpr int kRestingFrames = 4;
+  const Source* source(SDL_Texture* texture, std::uint64_t version);
+  SDL_Texture* textureOf(int w, int h);
+  bool make(Copy& c, const Source& s, const SDL_Rect& src, const SDL_FRect& dst, double angle,
+            bool flipped);
+
   SDL_Renderer* renderer_;
   Canvas& canvas_;
-  std::uint64_t made_ = 0;
+  std::map<std::pair<SDL_Texture*, std::uint64_t>, Source> sources_;
   std::map<Key, Copy> copies_;
-  std::uint64_t frame_ = 1;
-  bool madeThisFrame_ = false;  // one copy a frame, so that a scene's start does not stall
+  std::vector<SDL_Texture*> spare_;  // textures of copies no longer drawn, to reuse
+  std::vector<Uint32> turned_;       // the pass's output, kept to spare the allocation
+  std::uint64_t made_ = 0;
 };
 
 }  // namespace pw::sdl
