@@ -33,17 +33,6 @@ PixelRect pixelsOf(float x0, float y0, float x1, float y1) {
   return {l, t, ceilPixels(x1) + 1 - l, ceilPixels(y1) + 1 - t};
 }
 
-void setTextureLook(SDL_Texture* t, SDL_Color c, SDL_BlendMode blend) {
-  Uint8 r = 0, g = 0, b = 0, a = 0;
-  SDL_GetTextureColorMod(t, &r, &g, &b);
-  if (r != c.r || g != c.g || b != c.b) SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-  SDL_GetTextureAlphaMod(t, &a);
-  if (a != c.a) SDL_SetTextureAlphaMod(t, c.a);
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  SDL_GetTextureBlendMode(t, &mode);
-  if (mode != blend) SDL_SetTextureBlendMode(t, blend);
-}
-
 PixelRect unite(const PixelRect& a, const PixelRect& b) {
   const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
   return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
@@ -54,6 +43,25 @@ SDL_Rect sdlRect(const PixelRect& r) {
 }
 
 }  // namespace
+
+SDL_Color textureLook(SDL_Texture* t, SDL_BlendMode& blend) {
+  SDL_Color c{255, 255, 255, 255};
+  SDL_GetTextureColorMod(t, &c.r, &c.g, &c.b);
+  SDL_GetTextureAlphaMod(t, &c.a);
+  SDL_GetTextureBlendMode(t, &blend);
+  return c;
+}
+
+void setTextureLook(SDL_Texture* t, SDL_Color c, SDL_BlendMode blend) {
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_GetTextureColorMod(t, &r, &g, &b);
+  if (r != c.r || g != c.g || b != c.b) SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_GetTextureAlphaMod(t, &a);
+  if (a != c.a) SDL_SetTextureAlphaMod(t, c.a);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(t, &mode);
+  if (mode != blend) SDL_SetTextureBlendMode(t, blend);
+}
 
 Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info{};
@@ -110,22 +118,12 @@ void Canvas::fill(const PixelRect& rect, SDL_Color color) {
   add(c, 0);
 }
 
-namespace {
-SDL_Color lookOf(SDL_Texture* t, SDL_BlendMode& blend) {
-  SDL_Color c{255, 255, 255, 255};
-  SDL_GetTextureColorMod(t, &c.r, &c.g, &c.b);
-  SDL_GetTextureAlphaMod(t, &c.a);
-  SDL_GetTextureBlendMode(t, &blend);
-  return c;
-}
-}  // namespace
-
 void Canvas::copy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& dst,
                   const SDL_Rect* src) {
   Call c;
   c.kind = Kind::copy;
   c.texture = texture;
-  c.color = lookOf(texture, c.blend);
+  c.color = textureLook(texture, c.blend);
   c.dst = dst;
   if (src) c.src = *src;
   c.bounds = {dst.x, dst.y, dst.w, dst.h};
@@ -137,7 +135,7 @@ void Canvas::copy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& s
   Call c;
   c.kind = Kind::copyEx;
   c.texture = texture;
-  c.color = lookOf(texture, c.blend);
+  c.color = textureLook(texture, c.blend);
   c.src = src;
   c.dstF = dst;
   c.angle = angle;
@@ -158,7 +156,7 @@ void Canvas::geometry(SDL_Texture* texture, std::uint64_t version, const SDL_Ver
   Call c;
   c.kind = Kind::geometry;
   c.texture = texture;
-  if (texture) c.color = lookOf(texture, c.blend);
+  if (texture) c.color = textureLook(texture, c.blend);
   c.firstVertex = static_cast<int>(vertices_.size()), c.vertexCount = count;
   c.firstIndex = static_cast<int>(indices_.size()), c.indexCount = indexCount;
   vertices_.insert(vertices_.end(), vertices, vertices + count);

@@ -13,6 +13,11 @@
 
 namespace pw::sdl {
 
+// A texture's tint and alpha (in the colour) and its blending.
+SDL_Color textureLook(SDL_Texture* texture, SDL_BlendMode& blend);
+// Sets them where they differ: each change costs the software renderer a new blit set-up.
+void setTextureLook(SDL_Texture* texture, SDL_Color color, SDL_BlendMode blend);
+
 class Canvas {
  public:
   explicit Canvas(SDL_Renderer* renderer);

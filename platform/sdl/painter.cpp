@@ -71,19 +71,6 @@ const SpriteInfo* materialTexture(const Engine& engine, const SceneObject& o,
   return info;
 }
 
-// Texture state changes cost the software renderer a new blit set-up: only real changes.
-void setModulation(SDL_Texture* t, SDL_Color c, bool opaque) {
-  Uint8 r = 0, g = 0, b = 0, a = 0;
-  SDL_GetTextureColorMod(t, &r, &g, &b);
-  if (r != c.r || g != c.g || b != c.b) SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-  SDL_GetTextureAlphaMod(t, &a);
-  if (a != c.a) SDL_SetTextureAlphaMod(t, c.a);
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  SDL_GetTextureBlendMode(t, &mode);
-  const SDL_BlendMode want = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  if (mode != want) SDL_SetTextureBlendMode(t, want);
-}
-
 PixelRect toPixels(const View& view, const WorldRect& r) {
   const Vec2 a = view.toScreen({r.left, r.top}), b = view.toScreen({r.right, r.bottom});
   const int x0 = floorPixels(a.x), y0 = floorPixels(a.y);
@@ -320,7 +307,8 @@ void Painter::drawQuad(const Picture& picture, const std::array<Vec2, 4>& q, con
   const float tolerance = 0.01f * std::max(w, h) + 0.05f;
   const bool upright = std::hypot(ey.x - up.x, ey.y - up.y) < tolerance;
   const bool flipped = std::hypot(ey.x + up.x, ey.y + up.y) < tolerance;
-  setModulation(texture, c, picture.opaque && c.a == 255);
+  setTextureLook(texture, c,
+                 picture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (upright || flipped) {
     int tw = picture.width, th = picture.height;
     if (tw <= 0 || th <= 0) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);

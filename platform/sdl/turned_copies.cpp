@@ -10,23 +10,6 @@ namespace {
 
 constexpr std::size_t kMostSpare = 16;
 
-struct Look {
-  Uint8 r = 255, g = 255, b = 255, a = 255;
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-};
-Look lookOf(SDL_Texture* t) {
-  Look l;
-  SDL_GetTextureColorMod(t, &l.r, &l.g, &l.b);
-  SDL_GetTextureAlphaMod(t, &l.a);
-  SDL_GetTextureBlendMode(t, &l.mode);
-  return l;
-}
-void setLook(SDL_Texture* t, const Look& l) {
-  SDL_SetTextureColorMod(t, l.r, l.g, l.b);
-  SDL_SetTextureAlphaMod(t, l.a);
-  SDL_SetTextureBlendMode(t, l.mode);
-}
-
 // a + (b - a) x f / 256 on all four channels at once, two at a time.
 inline Uint32 mixPixels(Uint32 a, Uint32 b, Uint32 f) {
   const Uint32 rb = (((a & 0xff00ff) * (256 - f) + (b & 0xff00ff) * f) >> 8) & 0xff00ff;
@@ -73,15 +56,16 @@ const TurnedCopies::Source* TurnedCopies::source(SDL_Texture* texture, std::uint
       SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, s.w, s.h);
   if (!copy) return nullptr;
   SDL_Texture* target = SDL_GetRenderTarget(renderer_);
-  const Look look = lookOf(texture);
-  setLook(texture, {255, 255, 255, 255, SDL_BLENDMODE_NONE});
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  const SDL_Color look = textureLook(texture, mode);
+  setTextureLook(texture, {255, 255, 255, 255}, SDL_BLENDMODE_NONE);
   std::vector<Uint32> pixels(static_cast<std::size_t>(s.w) * s.h);
   const bool ok = SDL_SetRenderTarget(renderer_, copy) == 0 &&
                   SDL_RenderCopy(renderer_, texture, nullptr, nullptr) == 0 &&
                   SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
                                        s.w * 4) == 0;
   SDL_SetRenderTarget(renderer_, target);
-  setLook(texture, look);
+  setTextureLook(texture, look, mode);
   SDL_DestroyTexture(copy);
   if (!ok) return nullptr;
   s.pixels = std::move(pixels);
@@ -167,9 +151,8 @@ void TurnedCopies::draw(SDL_Texture* texture, std::uint64_t version, const SDL_R
   if (s && (!fresh || make(it->second, *s, src, dst, angle, flipped))) {
     Copy& c = it->second;
     c.used = true;
-    Look look = lookOf(texture);
-    look.mode = SDL_BLENDMODE_BLEND;  // its corners are clear
-    setLook(c.texture, look);
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    setTextureLook(c.texture, textureLook(texture, mode), SDL_BLENDMODE_BLEND);  // clear corners
     const SDL_Rect part{0, 0, c.at.w, c.at.h};
     canvas_.copy(c.texture, c.serial, c.at, &part);
     return;
