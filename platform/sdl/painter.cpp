@@ -173,12 +173,18 @@ Painter::Pick Painter::sized(const SceneObject* o, const SpriteCollection* c,
   const int eh = std::clamp(roundPixels(ph), 1, 4096);
   if (o) {
     Seen& seen = seen_[o->id()];
-    // New, back after a break, or the same size as last frame: held still.
-    const bool still = seen.frame + 1 < frame_ || (seen.w == ew && seen.h == eh);
-    seen = {ew, eh, frame_};
-    if (still) return {c, info, ew, eh};
+    // New, back after a break, or the same size for a few frames: held still.
+    const bool back = seen.frame + 1 < frame_;
+    seen.same = !back && seen.w == ew && seen.h == eh ? seen.same + 1 : 0;
+    seen.w = ew, seen.h = eh, seen.frame = frame_;
+    if (back || seen.same >= kStillFrames) return {c, info, ew, eh};
   }
-  // Each side on its own step, so that a squash and stretch reuses a few pictures too.
+  // While the size changes, a picture made already stands in, scaled by a little.
+  const Picture have = sprites_.anySize(*c, *info);
+  if (have.texture && have.width >= 0.8f * pw && have.height >= 0.8f * ph && have.width <= 2 * pw &&
+      have.height <= 2 * ph)
+    return {c, info, have.width, have.height};
+  // Else each side on its own step, so that a squash and stretch reuses a few pictures too.
   return {c, info, rasterBucket(pw), rasterBucket(ph)};
 }
 

@@ -46,7 +46,8 @@ class Painter {
 
  private:
   // A sprite's picture for this frame: the on-screen size while the object holds its
-  // size, else a size bucket, so that a scale tween does not rasterise every frame.
+  // size, else one made already that is near that size, else a size bucket, so that a
+  // scale tween does not rasterise every frame.
   struct Pick {
     const SpriteCollection* collection = nullptr;
     const SpriteInfo* info = nullptr;
@@ -74,7 +75,9 @@ class Painter {
   struct Seen {  // an object's picture size on the frame it was last drawn
     int w = 0, h = 0;
     std::uint64_t frame = 0;
+    int same = 0;  // frames before that one at this size
   };
+  static constexpr int kStillFrames = 3;
 
   SpriteTextures sprites_;
   TextTextures texts_;
