@@ -86,9 +86,12 @@ TEST(Canvas, DrawingOnlyWhatChangedLeavesTheWholeFramesPixels) {
   }
   EXPECT_LT(redrawn, 9LL * 200 * 120) << "every frame was drawn whole";
 
-  // A frame like the last draws nothing at all.
+  // A frame like the last draws nothing at all, unless the target may have lost its pixels.
   drawFrame(canvas, keptBack, keptSprite, 9);
   EXPECT_EQ(canvas.redrawnArea(), 0);
+  canvas.drawWholeNext();
+  drawFrame(canvas, keptBack, keptSprite, 9);
+  EXPECT_EQ(canvas.redrawnArea(), 200 * 120);
 }
 
 }  // namespace

@@ -42,6 +42,8 @@ class Canvas {
                 const int* indices, int indexCount);
   // Draws the frame: all of it, or where it differs from the last one.
   void end();
+  // The next frame is drawn whole: the target may have lost its pixels (a window event).
+  void drawWholeNext() { lastW_ = lastH_ = -1; }
   // Whether the target is SDL's software renderer, which also turns and scales on the CPU.
   bool software() const { return keepsPixels_; }
   // Pixels drawn by the last end(), for benchmarks.

@@ -41,6 +41,8 @@ class Painter {
   // The view of the last frame drawn, for turning pointer positions into world ones.
   const View& view() const { return view_; }
   std::size_t textureBytes() const { return sprites_.bytes(); }
+  // The next frame is drawn whole, for when the window may have lost its pixels.
+  void drawWholeNext() { canvas_.drawWholeNext(); }
   // Pixels the last frame drew again: where it differed from the one before.
   long long redrawnArea() const { return canvas_.redrawnArea(); }
 

@@ -213,7 +213,10 @@ class WindowFrontEnd final : public FrontEnd {
 
   bool readInput(Input& input) override {
     bool open = true;
-    for (SDL_Event e; SDL_PollEvent(&e);) open = events_.read(e, painter_.view()) && open;
+    for (SDL_Event e; SDL_PollEvent(&e);) {
+      open = events_.read(e, painter_.view()) && open;
+      if (e.type == SDL_WINDOWEVENT) painter_.drawWholeNext();  // its surface may be new
+    }
     const std::string command = timeline_.nextFrame(input);
     if (recorder_) recorder_->frame(command);
     return open;
