@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/pixels.h"
 
@@ -17,6 +20,30 @@ inline Uint32 mixPixels(Uint32 a, Uint32 b, Uint32 f) {
   return rb | ag;
 }
 
+// The four pixels p[0], p[1] above p[stride], p[stride + 1], weighted by fx across and fy
+// down (0 to 255).
+inline Uint32 mixFour(const Uint32* p, int stride, Uint32 fx, Uint32 fy) {
+#if defined(__SSE2__)
+  // Each channel as a 16-bit lane: the two rows, then the two columns.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+  const __m128i bottom =
+      _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + stride)), zero);
+  const __m128i down = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                    _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fy)))),
+      8);
+  const __m128i across = _mm_srli_epi16(
+      _mm_add_epi16(
+          _mm_mullo_epi16(down, _mm_set1_epi16(static_cast<short>(256 - fx))),
+          _mm_mullo_epi16(_mm_srli_si128(down, 8), _mm_set1_epi16(static_cast<short>(fx)))),
+      8);
+  return static_cast<Uint32>(_mm_cvtsi128_si32(_mm_packus_epi16(across, across)));
+#else
+  return mixPixels(mixPixels(p[0], p[1], fx), mixPixels(p[stride], p[stride + 1], fx), fy);
+#endif
+}
+
 // The picture at (u, v) in 16.16 fixed point, between its four nearest pixels; beyond the
 // picture it is clear, so that the turned edges come out smooth.
 inline Uint32 bilinear(const Uint32* px, int stride, int w, int h, int u, int v) {
@@ -27,7 +54,7 @@ inline Uint32 bilinear(const Uint32* px, int stride, int w, int h, int u, int v)
     const Uint32* p = px + y0 * stride + x0;
     const Uint32 a = p[0], b = p[1], c = p[stride], d = p[stride + 1];
     if (a == b && a == c && a == d) return a;  // inside a flat area, or clear
-    return mixPixels(mixPixels(a, b, fx), mixPixels(c, d, fx), fy);
+    return mixFour(p, stride, fx, fy);
   }
   if (x0 < -1 || y0 < -1 || x0 >= w || y0 >= h) return 0;
   auto at = [&](int x, int y) -> Uint32 {
@@ -101,7 +128,11 @@ bool TurnedCopies::make(Copy& c, const Source& s, const SDL_Rect& src, const SDL
   if (!SDL_IntersectRect(&src, &whole, &part) || at.w > 4096 || at.h > 4096 || !(dst.w >= 1) ||
       !(dst.h >= 1))
     return false;
-  turned_.resize(static_cast<std::size_t>(at.w) * at.h);
+  if (!(c.texture = textureOf(at.w, at.h))) return false;
+  const SDL_Rect made{0, 0, at.w, at.h};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(c.texture, &made, &pixels, &pitch) != 0) return false;
   const Uint32* px = s.pixels.data() + part.y * s.w + part.x;
   // Source pixels per screen pixel, in 16.16 fixed point; a mirrored picture runs upwards.
   const float kx = 65536.0f * static_cast<float>(part.w) / dst.w;
@@ -115,13 +146,11 @@ bool TurnedCopies::make(Copy& c, const Source& s, const SDL_Rect& src, const SDL
     const float x = px0 * cs + py * sn, y = -px0 * sn + py * cs;
     int u = static_cast<int>(std::lround(x * kx + 32768.0f * static_cast<float>(part.w) - 32768));
     int v = static_cast<int>(std::lround(y * ky + 32768.0f * static_cast<float>(part.h) - 32768));
-    Uint32* out = turned_.data() + static_cast<std::size_t>(j) * at.w;
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + j * pitch);
     for (int i = 0; i < at.w; ++i, u += du, v += dv)
       out[i] = bilinear(px, s.w, part.w, part.h, u, v);
   }
-  if (!(c.texture = textureOf(at.w, at.h))) return false;
-  const SDL_Rect made{0, 0, at.w, at.h};
-  if (SDL_UpdateTexture(c.texture, &made, turned_.data(), at.w * 4) != 0) return false;
+  SDL_UnlockTexture(c.texture);
   c.at = at;
   c.serial = ++made_;
   return true;

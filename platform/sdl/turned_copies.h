@@ -60,7 +60,6 @@ class TurnedCopies {
   std::map<std::pair<SDL_Texture*, std::uint64_t>, Source> sources_;
   std::map<Key, Copy> copies_;
   std::vector<SDL_Texture*> spare_;  // textures of copies no longer drawn, to reuse
-  std::vector<Uint32> turned_;       // the pass's output, kept to spare the allocation
   std::uint64_t made_ = 0;
 };
 
