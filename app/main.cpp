@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
 #endif
   }
 
-  pw::HeadlessFrontEnd headless(clipLengths, !line.offline);
+  pw::HeadlessFrontEnd headless(clipLengths);
   pw::GameLoop loop(*engine, particles, headless);
   if (opt.control || !opt.scriptFile.empty()) {
     if (!opt.scriptFile.empty()) {

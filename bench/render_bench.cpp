@@ -140,7 +140,7 @@ class SessionWindow final : public pw::HeadlessFrontEnd {
  public:
   SessionWindow(SDL_Renderer* renderer, pw::sdl::SvgRasteriser& rasteriser,
                 const std::filesystem::path& sounds)
-      : HeadlessFrontEnd(pw::clipLengths(sounds), false),
+      : HeadlessFrontEnd(pw::clipLengths(sounds)),
         renderer_(renderer),
         painter_(renderer, rasteriser) {
     audio_.open(sounds);
@@ -196,6 +196,7 @@ void BM_WindowSession(benchmark::State& state) {
     c.seed = 3;
     pw::Engine engine(c, reg);
     engine.log().setEcho(false);
+    engine.device().online = false;
     engine.loadSceneNow("Scene1");
     pw::ParticleField particles;
     pw::sdl::SvgRasteriser rasteriser;

@@ -14,6 +14,9 @@ class GameManager {
   bool minigame = false;            // the mini-game is finished
   bool b_ExitDialogEnable = false;  // the exit dialog is out
 
+  // Back to how a process starts, for runs that play many games in one process.
+  void startAfresh() { *this = GameManager(); }
+
  private:
   GameManager() = default;
   static inline GameManager* instance_ = nullptr;

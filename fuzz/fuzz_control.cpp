@@ -45,8 +45,6 @@ struct Prepared {
   std::function<double(const std::string&)> clipLengths = pw::clipLengths(scenes / "sounds");
   std::shared_ptr<const pw::SpriteCatalog> sprites = pw::readSprites(scenes / "sprites");
   std::vector<std::string> sceneList = pedalworks::sceneList();
-  // The game's process-wide values before any engine ran.
-  GameManager freshProcess = GameManager::Instance();
   const char* transcript = std::getenv("PW_FUZZ_TRANSCRIPT");
 };
 
@@ -74,7 +72,7 @@ void checkAnswer(const std::string& line, const std::string& answer) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const Prepared prepared;
-  GameManager::Instance() = prepared.freshProcess;
+  GameManager::Instance().startAfresh();
 
   pw::EngineConfig config;
   config.sceneRoot = prepared.scenes;
@@ -86,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.loadSceneNow("Scene6");
 
   pw::ParticleField particles(config.seed);
-  pw::HeadlessFrontEnd headless(prepared.clipLengths, true);
+  pw::HeadlessFrontEnd headless(prepared.clipLengths);
   pw::GameLoop loop(engine, particles, headless);
   int frames = 0;
   pw::ControlSession session(engine, [&] {

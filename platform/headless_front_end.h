@@ -6,26 +6,23 @@
 #include <string>
 #include <utility>
 
-#include "platform/device.h"
 #include "platform/front_end.h"
 
 namespace pw {
 
 class HeadlessFrontEnd : public FrontEnd {
  public:
-  // lengths: the clips' lengths (clipLengths of the scene folder's sounds); online: what the
-  // game is told of the network.
-  HeadlessFrontEnd(std::function<double(const std::string&)> lengths, bool online)
-      : lengths_(std::move(lengths)), online_(online) {}
+  // lengths: the clips' lengths (clipLengths of the scene folder's sounds). What the game
+  // knows of the network stays as whoever made the engine set it (the command line).
+  explicit HeadlessFrontEnd(std::function<double(const std::string&)> lengths)
+      : lengths_(std::move(lengths)) {}
 
-  void start(Device& device) override { device.online = online_; }
   double nextFrameSeconds() override { return 1.0 / 60; }
   bool readInput(Input&) override { return true; }
   double clipLength(const std::string& clip) const override { return lengths_(clip); }
 
  private:
   std::function<double(const std::string&)> lengths_;
-  bool online_;
 };
 
 }  // namespace pw

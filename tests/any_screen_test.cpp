@@ -113,9 +113,7 @@ std::vector<std::string> waitingShownOrButtonsDeaf(pw::Engine& e, const pw::View
 
 // Plays the whole game and looks at every shape after every command.
 void playOnEveryShape(const FaultCheck& faults) {
-  GameManager& process = GameManager::Instance();  // as a fresh process starts
-  process.b_IsFirstTime = process.minigame = process.b_ExitDialogEnable = false;
-  process.addcount = 0;
+  GameManager::Instance().startAfresh();
   pwtest::Stage stage = pwtest::Stage::game();
   pw::Engine& e = stage.start("Scene1");
   pw::ControlSession control(e, [&] { e.step(1.0 / 60); });

@@ -44,6 +44,15 @@ SDL_Rect sdlRect(const PixelRect& r) {
 
 }  // namespace
 
+PixelRect turnedArea(const SDL_FRect& dst, double angle) {
+  const double r = angle * M_PI / 180;
+  const float cs = static_cast<float>(std::abs(std::cos(r))),
+              sn = static_cast<float>(std::abs(std::sin(r)));
+  const float hw = (dst.w * cs + dst.h * sn) / 2, hh = (dst.w * sn + dst.h * cs) / 2;
+  const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+  return pixelsOf(cx - hw, cy - hh, cx + hw, cy + hh);
+}
+
 SDL_Color textureLook(SDL_Texture* t, SDL_BlendMode& blend) {
   SDL_Color c{255, 255, 255, 255};
   SDL_GetTextureColorMod(t, &c.r, &c.g, &c.b);
@@ -140,13 +149,7 @@ void Canvas::copy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& s
   c.dstF = dst;
   c.angle = angle;
   c.flipped = flipped;
-  // The turned rectangle's corners about its centre.
-  const double r = angle * M_PI / 180;
-  const float cs = static_cast<float>(std::abs(std::cos(r))),
-              sn = static_cast<float>(std::abs(std::sin(r)));
-  const float hw = (dst.w * cs + dst.h * sn) / 2, hh = (dst.w * sn + dst.h * cs) / 2;
-  const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
-  c.bounds = pixelsOf(cx - hw, cy - hh, cx + hw, cy + hh);
+  c.bounds = turnedArea(dst, angle);
   add(c, version);
 }
 

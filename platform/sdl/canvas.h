@@ -18,6 +18,10 @@ SDL_Color textureLook(SDL_Texture* texture, SDL_BlendMode& blend);
 // Sets them where they differ: each change costs the software renderer a new blit set-up.
 void setTextureLook(SDL_Texture* texture, SDL_Color color, SDL_BlendMode blend);
 
+// The pixels a picture drawn into `dst`, turned by `angle` degrees about its centre, can
+// touch: the turned rectangle's bounds and one pixel more on each side.
+PixelRect turnedArea(const SDL_FRect& dst, double angle);
+
 class Canvas {
  public:
   explicit Canvas(SDL_Renderer* renderer);

@@ -119,10 +119,8 @@ bool TurnedCopies::make(Copy& c, const Source& s, const SDL_Rect& src, const SDL
   const double r = angle * M_PI / 180;
   const auto cs = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
   const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
-  const float hw = (dst.w * std::abs(cs) + dst.h * std::abs(sn)) / 2;
-  const float hh = (dst.w * std::abs(sn) + dst.h * std::abs(cs)) / 2;
-  SDL_Rect at{floorPixels(cx - hw) - 1, floorPixels(cy - hh) - 1, 0, 0};
-  at.w = ceilPixels(cx + hw) + 1 - at.x, at.h = ceilPixels(cy + hh) + 1 - at.y;
+  const PixelRect area = turnedArea(dst, angle);
+  const SDL_Rect at{area.x, area.y, area.w, area.h};
   const SDL_Rect whole{0, 0, s.w, s.h};
   SDL_Rect part{};
   if (!SDL_IntersectRect(&src, &whole, &part) || at.w > 4096 || at.h > 4096 || !(dst.w >= 1) ||
