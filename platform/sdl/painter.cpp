@@ -174,7 +174,7 @@ Painter::Pick Painter::sized(const SceneObject* o, const SpriteCollection* c,
   if (o) {
     Seen& seen = seen_[o->id()];
     // New, back after a break, or the same size for a few frames: held still.
-    const bool back = seen.frame + 1 < frame_;
+    const bool back = seen.frame == 0 || seen.frame + 1 < frame_;  // frames count from 1
     seen.same = !back && seen.w == ew && seen.h == eh ? seen.same + 1 : 0;
     seen.w = ew, seen.h = eh, seen.frame = frame_;
     if (back || seen.same >= kStillFrames) return {c, info, ew, eh};
