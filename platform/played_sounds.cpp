@@ -5,6 +5,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "scene_data_error.h"
+#include "scene_loader.h"
+
 namespace pw {
 
 namespace {
@@ -26,6 +29,16 @@ void collectGains(const nlohmann::json& node, std::map<std::string, float>& gain
   }
 }
 
+void collectClips(const nlohmann::json& node, const SoundBank& bank,
+                  std::vector<std::string>& clips) {
+  if (node.is_string()) {
+    const std::string& s = node.get_ref<const std::string&>();
+    if (bank.has(s) && std::find(clips.begin(), clips.end(), s) == clips.end()) clips.push_back(s);
+  } else if (node.is_structured()) {
+    for (const auto& value : node) collectClips(value, bank, clips);
+  }
+}
+
 }  // namespace
 
 std::vector<std::int16_t> mixerSamples(const Recipe& recipe) {
@@ -44,6 +57,16 @@ std::map<std::string, float> sourceGains(const std::filesystem::path& sceneRoot)
     if (!scene.is_discarded()) collectGains(scene, gains);
   }
   return gains;
+}
+
+std::vector<std::string> sceneClips(const std::filesystem::path& sceneRoot,
+                                    const std::string& scene, const SoundBank& bank) {
+  std::vector<std::string> clips;
+  try {
+    collectClips(loadSceneFile(sceneRoot, scene).json, bank, clips);
+  } catch (const SceneDataError&) {
+  }
+  return clips;
 }
 
 std::vector<std::int16_t> atGain(const std::vector<std::int16_t>& samples, float gain) {

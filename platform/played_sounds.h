@@ -19,6 +19,12 @@ std::vector<std::int16_t> mixerSamples(const Recipe& recipe);
 // clips no source names are played at 1.
 std::map<std::string, float> sourceGains(const std::filesystem::path& sceneRoot);
 
+// The clips with a recipe in the bank that the scene's data names anywhere (an audio source,
+// a button's sound), in the kits it includes too. Empty when the scene cannot be read: its own
+// load reports why.
+std::vector<std::string> sceneClips(const std::filesystem::path& sceneRoot,
+                                    const std::string& scene, const SoundBank& bank);
+
 // The handed samples at a source's volume, as the mixer sums them.
 std::vector<std::int16_t> atGain(const std::vector<std::int16_t>& samples, float gain);
 

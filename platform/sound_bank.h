@@ -21,6 +21,8 @@ class SoundBank {
   const Recipe* recipe(const std::string& clip) const;
   // Seconds; 0 for a clip that has no recipe.
   double length(const std::string& clip) const;
+  // Whether the clip has a recipe, without a warning when it has none.
+  bool has(const std::string& clip) const { return recipes_.count(clip) > 0; }
   std::vector<std::string> names() const;
   const std::vector<std::string>& errors() const { return errors_; }
 

@@ -29,7 +29,7 @@ class Playback : public ::testing::Test {
     stage.write("B.json", R"({"scene": "B", "objects": [{"name": "other"}]})");
     stage.start("A");
     ASSERT_TRUE(audio.open(kSounds, pw::sdl::AudioOut::Feed::byHand));
-    audio.finishMaking();  // a slow build must not turn into a late first sound
+    if (warm) audio.finishMaking();  // a slow build must not turn into a late first sound
     engine().clipLength = [this](const std::string& c) { return audio.clipLength(c); };
   }
   pw::Engine& engine() { return *stage.engine; }
@@ -58,6 +58,7 @@ class Playback : public ::testing::Test {
     return false;
   }
 
+  bool warm = true;  // every clip made before the test begins
   pwtest::Stage stage;
   pw::sdl::AudioOut audio;
   std::vector<std::int16_t> buffer;
@@ -130,6 +131,52 @@ TEST_F(Playback, UnknownClipIsSilent) {
   EXPECT_TRUE(within([&] { return !audio.playing(click.id()); }));
   EXPECT_EQ(audio.audibleChannels(), 0);
   EXPECT_EQ(audio.clipLength("no-such-clip"), 0);
+}
+
+// Straight after the device opens, while the scene's clips are still being made.
+class ColdPlayback : public Playback {
+ protected:
+  void SetUp() override {
+    warm = false;
+    Playback::SetUp();
+  }
+};
+
+TEST_F(ColdPlayback, ASoundAskedForBeforeItIsMadePlaysAtOnce) {
+  pw::SceneObject& click = stage.obj("btnsound");
+  click.playAudio();
+  click.playAudioOnce("fanfare");  // named by no object of the scene
+  hear();
+  EXPECT_EQ(audio.audibleChannels(), 2);
+  ASSERT_NE(audio.clipSamples("fanfare"), nullptr);
+}
+
+TEST_F(ColdPlayback, ALoopStartsOnceItsClipIsMade) {
+  pw::SceneObject& music = stage.obj("bgsound");
+  music.playAudio();
+  hear();
+  EXPECT_TRUE(audio.playing(music.id()));
+  audio.finishMaking();
+  hear();
+  EXPECT_TRUE(audio.playing(music.id()));
+  EXPECT_EQ(audio.audibleChannels(), 1);
+}
+
+TEST_F(ColdPlayback, AStopOrItsObjectGoingCancelsALoopStillWaiting) {
+  pw::SceneObject& music = stage.obj("bgsound");
+  pw::SceneObject& hiss = stage.obj("frezesound");
+  const pw::ObjectId hissId = hiss.id();
+  music.playAudio();
+  hiss.playAudio();
+  hear();
+  music.stopAudio();
+  hiss.destroy();
+  hear();
+  audio.finishMaking();
+  frame();
+  EXPECT_FALSE(audio.playing(music.id()));
+  EXPECT_FALSE(audio.playing(hissId));
+  EXPECT_EQ(audio.audibleChannels(), 0);
 }
 
 TEST(PlaybackWithoutDevice, RunsSilentButKnowsClipLengths) {

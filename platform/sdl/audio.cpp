@@ -3,17 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <future>
-#include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/engine.h"
 #include "platform/game_log.h"
 #include "platform/mixer.h"
 #include "platform/played_sounds.h"
+#include "platform/sdl/clip_maker.h"
 #include "platform/sound_bank.h"
 
 namespace pw::sdl {
@@ -24,15 +23,6 @@ namespace {
 constexpr int kSourceVoices = 24;
 constexpr int kOneShotVoices = 24;
 constexpr std::size_t kMaxWaiting = 256;
-
-using Rendered = std::map<std::string, std::vector<std::int16_t>>;
-
-Rendered renderAll(const std::vector<Recipe>& recipes) {
-  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);  // the first frames come first
-  Rendered out;
-  for (const Recipe& r : recipes) out[r.name] = mixerSamples(r);
-  return out;
-}
 
 float clampVolume(float volume) {
   return std::clamp(volume, 0.0f, 1.0f);
@@ -62,10 +52,10 @@ void fillDeviceBuffer(void* mixer, Uint8* stream, int bytes) {
 struct AudioOut::Impl {
   SoundBank bank;
   SDL_AudioDeviceID device = 0;
-  Mixer mixer;  // touched by the device's thread: only with the device locked
-  std::future<Rendered> rendering;
-  Rendered pcm;                  // the mixer's voices point into these buffers
-  std::vector<Request> waiting;  // asked for while the clips were still being made
+  Mixer mixer;                     // touched by the device's thread: only with the device locked
+  std::optional<ClipMaker> clips;  // the mixer's voices point into its clips
+  std::vector<Request> waiting;    // loops asked for while their clip is still being made
+  std::string scene, coming;       // whose clips were asked for ahead
   SourceVoice sources[kSourceVoices];
   VoiceId oneShots[kOneShotVoices] = {};
   int nextOneShot = 0;
@@ -84,27 +74,54 @@ struct AudioOut::Impl {
   };
 
   void close() {
-    if (rendering.valid()) rendering.wait();
-    if (!device) return;
-    SDL_CloseAudioDevice(device);  // the mixer's thread has stopped before the clips go
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    device = 0;
+    if (device) {
+      SDL_CloseAudioDevice(device);  // the mixer's thread has stopped before the clips go
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      device = 0;
+    }
+    clips.reset();
     mixer = Mixer();
+    waiting.clear();
+    scene.clear(), coming.clear();
     std::fill(std::begin(sources), std::end(sources), SourceVoice{});
     std::fill(std::begin(oneShots), std::end(oneShots), VoiceId{0});
   }
 
-  bool clipsReady() {
-    if (!rendering.valid()) return true;
-    if (rendering.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-    pcm = rendering.get();
-    return true;
+  // The clips of the scene that plays and of the one announced, made ahead.
+  void makeAhead(const Engine& engine) {
+    for (auto [name, asked] :
+         {std::pair{engine.sceneName(), &scene}, {engine.comingScene(), &coming}})
+      if (!name.empty() && name != *asked) {
+        *asked = name;
+        clips->makeAhead(sceneClips(engine.sceneRoot(), name, bank));
+      }
   }
 
-  const std::vector<std::int16_t>* clip(const std::string& name) const {
+  // A loop whose clip is not made yet starts when it is, rather than holding the frame up.
+  bool waits(const Request& r) const {
+    return r.kind == Request::Kind::play && r.loop && bank.has(r.clip) && !clips->made(r.clip);
+  }
+
+  // Any other clip is never late: one nobody has begun is made now, before the device is
+  // locked, so that its thread never waits for a synthesis.
+  void makeInTime(const std::vector<Request>& asked) {
+    for (const Request& r : asked) {
+      if (r.kind == Request::Kind::stop) continue;
+      if (waits(r))
+        clips->makeAhead({r.clip});
+      else
+        clip(r.clip);
+    }
+  }
+
+  bool gone(Engine& engine, ObjectId source) const {
+    const SceneObject* o = engine.get(source);
+    return !o || o->pendingDestroy() || !o->audio;
+  }
+
+  const std::vector<std::int16_t>* clip(const std::string& name) {
     if (!bank.recipe(name)) return nullptr;  // warns once for an unknown clip
-    auto it = pcm.find(name);
-    return it == pcm.end() || it->second.empty() ? nullptr : &it->second;  // a failed recipe
+    return clips->now(name);                 // null for a failed recipe
   }
 
   int slotOf(ObjectId source) const {
@@ -195,9 +212,7 @@ bool AudioOut::open(const std::filesystem::path& soundRoot, Feed feed) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  std::vector<Recipe> recipes;
-  for (const std::string& name : m.bank.names()) recipes.push_back(*m.bank.recipe(name));
-  m.rendering = std::async(std::launch::async, renderAll, std::move(recipes));
+  m.clips.emplace(m.bank);
   // Fed by hand, the device stays paused: its thread then plays silence and never mixes.
   if (feed == Feed::device) SDL_PauseAudioDevice(m.device, 0);
   return true;
@@ -229,15 +244,27 @@ void AudioOut::sync(Engine& engine) {
     a.pendingStop = a.pendingPlay = false;
     a.pendingOneShots.clear();
   }
-  if (!m.clipsReady()) {
-    for (Request& r : asked)
-      if (m.waiting.size() < kMaxWaiting) m.waiting.push_back(std::move(r));
-    return;
-  }
+  m.makeAhead(engine);
+  m.makeInTime(asked);
   Impl::Locked mix(m);
-  for (const Request& r : m.waiting) m.apply(r, mix);
-  m.waiting.clear();
-  for (const Request& r : asked) m.apply(r, mix);
+  std::vector<Request> stillWaiting;
+  for (Request& r : m.waiting) {
+    if (m.gone(engine, r.source)) continue;
+    if (m.waits(r))
+      stillWaiting.push_back(std::move(r));
+    else
+      m.apply(r, mix);
+  }
+  m.waiting = std::move(stillWaiting);
+  for (Request& r : asked) {
+    // What a source asks for now takes the place of a loop it still waits for.
+    std::erase_if(m.waiting, [&](const Request& w) { return w.source == r.source; });
+    if (m.waits(r)) {
+      if (m.waiting.size() < kMaxWaiting) m.waiting.push_back(std::move(r));
+    } else {
+      m.apply(r, mix);
+    }
+  }
   m.releaseGone(engine, mix);
 }
 
@@ -246,9 +273,7 @@ double AudioOut::clipLength(const std::string& clip) const {
 }
 
 void AudioOut::finishMaking() {
-  Impl& m = *impl_;
-  if (m.rendering.valid()) m.rendering.wait();
-  if (m.device) m.clipsReady();
+  if (impl_->clips) impl_->clips->makeAll();
 }
 
 int AudioOut::audibleChannels() const {
@@ -259,8 +284,7 @@ int AudioOut::audibleChannels() const {
 }
 
 const std::vector<std::int16_t>* AudioOut::clipSamples(const std::string& clip) const {
-  auto it = impl_->pcm.find(clip);
-  return it == impl_->pcm.end() ? nullptr : &it->second;
+  return impl_->clips ? impl_->clips->ready(clip) : nullptr;
 }
 
 bool AudioOut::playing(ObjectId source) const {

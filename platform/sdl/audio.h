@@ -1,8 +1,9 @@
 #pragma once
-// Sound on SDL's audio device, mixed by the game's own mixer (platform/mixer.h). Every clip is
-// made by the synthesiser from its recipe under scenes/sounds, on a background thread started
-// when the device opens, so start-up does not wait for it; with no audio device the game runs
-// silent after one warning.
+// Sound on SDL's audio device, mixed by the game's own mixer (platform/mixer.h). Clips are
+// made by the synthesiser from their recipes under scenes/sounds when first wanted: those the
+// playing scene's data names and those of the scene announced next, on a background thread
+// (clip_maker.h), so start-up does not wait for them and a scene opens with its sounds ready.
+// With no audio device the game runs silent after one warning.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -31,8 +32,8 @@ class AudioOut {
   // The device takes this many frames at a time.
   static constexpr std::size_t kBufferFrames = 1024;
 
-  // Opens the device and starts making every clip; false (after one warning) when there is
-  // no device. Clip lengths are known either way.
+  // Opens the device; false (after one warning) when there is none. Clip lengths are known
+  // either way.
   bool open(const std::filesystem::path& soundRoot, Feed feed = Feed::device);
   // With Feed::byHand: the next frames of the sum, interleaved stereo, taken the way the
   // device takes them; silence without a device.
@@ -40,13 +41,15 @@ class AudioOut {
   // Call after Engine::step: takes what the scene's audio sources asked for in that step
   // (plays, stops, one-shots) and clears their requests. Each source plays on a voice of its own
   // for as long as its object lives, so a kept object's music runs on across scene changes; when
-  // the object goes, its loop stops.
+  // the object goes, its loop stops. A clip that does not loop and is not made yet is made on
+  // the spot, so it is never late; a loop starts as soon as its clip is made. The clips of the
+  // scene and of the one announced next (Engine::comingScene) are made ahead.
   void sync(Engine& engine);
   // Seconds; 0 for a clip without a recipe.
   double clipLength(const std::string& clip) const;
   // Whether the source's own clip (not its one-shots) is sounding.
   bool playing(ObjectId source) const;
-  // Blocks until every clip has been made; later plays start on the call itself.
+  // Blocks until every clip of the bank has been made; later plays start on the call itself.
   void finishMaking();
   // Voices playing now and not fading out: what the mixer was last told to sound.
   int audibleChannels() const;

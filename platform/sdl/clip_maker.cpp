@@ -1,0 +1,90 @@
+#include "platform/sdl/clip_maker.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/played_sounds.h"
+
+namespace pw::sdl {
+
+ClipMaker::ClipMaker(const SoundBank& bank) : bank_(bank), worker_([this] { work(); }) {}
+
+ClipMaker::~ClipMaker() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+void ClipMaker::makeAhead(const std::vector<std::string>& clips) {
+  std::vector<std::string> fresh;
+  {
+    std::lock_guard lock(mutex_);
+    for (const std::string& name : clips)
+      if (bank_.has(name) && clips_.try_emplace(name).second) fresh.push_back(name);
+    // A tap's sound is ready long before the minute of music.
+    std::stable_sort(fresh.begin(), fresh.end(), [&](const std::string& a, const std::string& b) {
+      return bank_.length(a) < bank_.length(b);
+    });
+    queue_.insert(queue_.end(), fresh.begin(), fresh.end());
+  }
+  if (!fresh.empty()) wake_.notify_all();
+}
+
+const std::vector<std::int16_t>* ClipMaker::ready(const std::string& clip) const {
+  std::lock_guard lock(mutex_);
+  auto it = clips_.find(clip);
+  if (it == clips_.end() || it->second.state != State::made || it->second.samples.empty())
+    return nullptr;
+  return &it->second.samples;
+}
+
+bool ClipMaker::made(const std::string& clip) const {
+  std::lock_guard lock(mutex_);
+  auto it = clips_.find(clip);
+  return it != clips_.end() && it->second.state == State::made;
+}
+
+const std::vector<std::int16_t>* ClipMaker::now(const std::string& clip) {
+  if (!bank_.has(clip)) return nullptr;
+  std::unique_lock lock(mutex_);
+  Clip& c = clips_[clip];
+  if (c.state == State::queued) {
+    std::erase(queue_, clip);
+    make(lock, clip, c);
+  }
+  made_.wait(lock, [&] { return c.state == State::made; });
+  return c.samples.empty() ? nullptr : &c.samples;
+}
+
+void ClipMaker::makeAll() {
+  for (const std::string& name : bank_.names()) now(name);
+}
+
+// Called with the lock held; makes the clip without it.
+void ClipMaker::make(std::unique_lock<std::mutex>& lock, const std::string& name, Clip& clip) {
+  clip.state = State::making;
+  lock.unlock();
+  std::vector<std::int16_t> samples = mixerSamples(*bank_.recipe(name));
+  lock.lock();
+  clip.samples = std::move(samples);
+  clip.state = State::made;
+  made_.notify_all();
+}
+
+void ClipMaker::work() {
+  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);  // the frames come first
+  std::unique_lock lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+    if (stopping_) return;
+    const std::string name = std::move(queue_.front());
+    queue_.pop_front();
+    make(lock, name, clips_[name]);
+  }
+}
+
+}  // namespace pw::sdl
