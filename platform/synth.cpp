@@ -573,8 +573,12 @@ Pcm Pcm::toStereo() const {
 
 std::vector<std::int16_t> Pcm::toInt16() const {
   std::vector<std::int16_t> out(samples.size());
-  for (std::size_t i = 0; i < samples.size(); ++i)
-    out[i] = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    // Rounded half away from zero, as std::lround does, but in a form the compiler runs on
+    // several samples at once: a float this size plus a half is exact in a double.
+    const double v = std::clamp(samples[i], -1.0f, 1.0f) * 32767;
+    out[i] = static_cast<std::int16_t>(static_cast<int>(v + std::copysign(0.5, v)));
+  }
   return out;
 }
 
