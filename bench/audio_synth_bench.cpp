@@ -1,5 +1,6 @@
 // Start-up cost of the sound: reading every recipe (all a run without a device pays) and
-// making every clip in the form the mixer takes (done on a background thread at open).
+// making every clip in the form the mixer takes (done on a background thread for the scene
+// that plays them).
 #include <benchmark/benchmark.h>
 
 #include "platform/mixer.h"
