@@ -154,12 +154,13 @@ TEST_F(ColdPlayback, ASoundAskedForBeforeItIsMadePlaysAtOnce) {
 TEST_F(ColdPlayback, ALoopStartsOnceItsClipIsMade) {
   pw::SceneObject& music = stage.obj("bgsound");
   music.playAudio();
+  music.playAudioOnce("fix1");  // over the loop, not in its place
   hear();
   EXPECT_TRUE(audio.playing(music.id()));
   audio.finishMaking();
   hear();
   EXPECT_TRUE(audio.playing(music.id()));
-  EXPECT_EQ(audio.audibleChannels(), 1);
+  EXPECT_EQ(audio.audibleChannels(), 2);
 }
 
 TEST_F(ColdPlayback, AStopOrItsObjectGoingCancelsALoopStillWaiting) {

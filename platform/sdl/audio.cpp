@@ -257,8 +257,10 @@ void AudioOut::sync(Engine& engine) {
   }
   m.waiting = std::move(stillWaiting);
   for (Request& r : asked) {
-    // What a source asks for now takes the place of a loop it still waits for.
-    std::erase_if(m.waiting, [&](const Request& w) { return w.source == r.source; });
+    // A play or a stop takes the place of a loop the source still waits for; a one-shot plays
+    // over it.
+    if (r.kind != Request::Kind::once)
+      std::erase_if(m.waiting, [&](const Request& w) { return w.source == r.source; });
     if (m.waits(r)) {
       if (m.waiting.size() < kMaxWaiting) m.waiting.push_back(std::move(r));
     } else {
