@@ -1,13 +1,12 @@
 // A canvas that draws only where a frame changed must leave the same pixels as drawing
 // every frame whole: a picture that moves, turns, fades, changes its tint, appears and
-// goes, a clip that moves, triangles, over a backdrop that stays. Pictures are copied one
+// goes, a clip that moves, triangles, over a backdrop and a blended picture that stay
+// (long enough to be kept as a layer) until the picture fades. Pictures are copied one
 // to one, as the painter copies them wherever they are not turned or scaled.
 #include "platform/sdl/canvas.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <cstring>
 
 namespace {
 
@@ -17,6 +16,10 @@ struct Target {
   ~Target() {
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
+  }
+  // The colour only: the fourth byte of the target's pixels is unused.
+  Uint32 rgb(int x, int y) const {
+    return static_cast<const Uint32*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xffffff;
   }
 };
 
@@ -36,12 +39,17 @@ SDL_Texture* picture(SDL_Renderer* r, int w, int h, Uint8 red) {
   return t;
 }
 
+constexpr int kFade = 40;
+
 // Frame f of a small scene, drawn on `canvas`.
 void drawFrame(pw::sdl::Canvas& canvas, SDL_Texture* backdrop, SDL_Texture* sprite, int f) {
   canvas.begin(200, 120);
   canvas.clear({40, 44, 72, 255});
   SDL_SetTextureBlendMode(backdrop, SDL_BLENDMODE_NONE);
   canvas.copy(backdrop, 1, SDL_Rect{10, 10, 180, 100});
+  SDL_SetTextureColorMod(sprite, 255, 255, 255);
+  SDL_SetTextureAlphaMod(sprite, static_cast<Uint8>(f < kFade ? 255 : 150));
+  canvas.copy(sprite, 2, SDL_Rect{30, 25, 40, 30});  // stays, under the one that moves
   SDL_SetTextureColorMod(sprite, 255, static_cast<Uint8>(f % 3 == 0 ? 255 : 120), 255);
   SDL_SetTextureAlphaMod(sprite, static_cast<Uint8>(f < 4 ? 255 : 200));
   canvas.copy(sprite, 2, SDL_Rect{20 + 7 * (f % 5), 30, 40, 30});
@@ -70,27 +78,30 @@ TEST(Canvas, DrawingOnlyWhatChangedLeavesTheWholeFramesPixels) {
   SDL_Texture* wholeSprite = picture(whole.renderer, 40, 30, 250);
   pw::sdl::Canvas canvas(kept.renderer);
   long long redrawn = 0;
-  for (int f = 0; f < 10; ++f) {
+  for (int f = 0; f < kFade + 5; ++f) {
     drawFrame(canvas, keptBack, keptSprite, f);
-    if (f > 0) redrawn += canvas.redrawnArea();
+    if (f > 0 && f < 10) redrawn += canvas.redrawnArea();
+    if (f == kFade - 1) {
+      EXPECT_EQ(canvas.layerCalls(), 3u) << "the clear, backdrop and picture";
+    }
+    if (f == kFade) {
+      EXPECT_EQ(canvas.layerCalls(), 0u) << "the picture in it faded";
+    }
     SDL_RenderFlush(kept.renderer);
     pw::sdl::Canvas fresh(whole.renderer);  // knows no last frame: draws it all
     drawFrame(fresh, wholeBack, wholeSprite, f);
     SDL_RenderFlush(whole.renderer);
     for (int y = 0; y < 120; ++y)
-      ASSERT_EQ(std::memcmp(static_cast<Uint8*>(kept.surface->pixels) + y * kept.surface->pitch,
-                            static_cast<Uint8*>(whole.surface->pixels) + y * whole.surface->pitch,
-                            200 * 4),
-                0)
-          << "frame " << f << ", row " << y;
+      for (int x = 0; x < 200; ++x)
+        ASSERT_EQ(kept.rgb(x, y), whole.rgb(x, y)) << "frame " << f << " at " << x << ", " << y;
   }
   EXPECT_LT(redrawn, 9LL * 200 * 120) << "every frame was drawn whole";
 
   // A frame like the last draws nothing at all, unless the target may have lost its pixels.
-  drawFrame(canvas, keptBack, keptSprite, 9);
+  drawFrame(canvas, keptBack, keptSprite, kFade + 4);
   EXPECT_EQ(canvas.redrawnArea(), 0);
   canvas.drawWholeNext();
-  drawFrame(canvas, keptBack, keptSprite, 9);
+  drawFrame(canvas, keptBack, keptSprite, kFade + 4);
   EXPECT_EQ(canvas.redrawnArea(), 200 * 120);
 }
 

@@ -16,6 +16,9 @@ constexpr int kCell = 32;
 // Beyond this many rectangles, or this share of the target, the whole target is drawn.
 constexpr std::size_t kMostRects = 12;
 constexpr double kMostShare = 0.6;
+// The bottom calls are kept as a layer once they stayed the same this long: making it
+// costs a whole frame and reading the target back.
+constexpr int kSettleFrames = 30;
 
 std::uint64_t mix(std::uint64_t h, const void* data, std::size_t n) {
   const auto* p = static_cast<const unsigned char*>(data);
@@ -76,6 +79,10 @@ Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info{};
   keepsPixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
                  std::string_view(info.name) == "software";
+}
+
+Canvas::~Canvas() {
+  if (layer_) SDL_DestroyTexture(layer_);
 }
 
 void Canvas::begin(int w, int h) {
@@ -286,12 +293,70 @@ void Canvas::run(const Call& c, const PixelRect& area) {
   }
 }
 
+std::size_t Canvas::unchangedCalls() const {
+  if (!keepsPixels_ || w_ != lastW_ || h_ != lastH_) return 0;
+  std::size_t i = 0;
+  while (i < calls_.size() && i < last_.size() && calls_[i].key == last_[i].key) ++i;
+  return i;
+}
+
+void Canvas::settleLayer(std::size_t unchanged) {
+  if (unchanged < layerCalls_) layerCalls_ = 0;  // a call it holds changed
+  stillCalls_ = stillFrames_ > 0 ? std::min(stillCalls_, unchanged) : unchanged;
+  stillFrames_ = unchanged > 0 ? stillFrames_ + 1 : 0;
+}
+
+// The target as it is now, read back into the layer, which then holds the first `calls`.
+bool Canvas::makeLayer(std::size_t calls) {
+  int lw = 0, lh = 0;
+  Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+  if (layer_ &&
+      (SDL_QueryTexture(layer_, &format, nullptr, &lw, &lh) != 0 || lw != w_ || lh != h_)) {
+    SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+  }
+  if (!layer_) {
+    // The window's own format, where there is one, makes the copy back a plain one.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+    if (SDL_BYTESPERPIXEL(format) != 4) format = SDL_PIXELFORMAT_ARGB8888;
+    layer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w_, h_);
+    if (!layer_) return false;
+    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(layer_, nullptr, &pixels, &pitch) != 0) return false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, format, pixels, pitch) == 0;
+  SDL_UnlockTexture(layer_);
+  layerCalls_ = ok ? calls : 0;
+  return ok;
+}
+
 void Canvas::end() {
-  const std::vector<PixelRect> area = changedArea();
+  std::vector<PixelRect> area = changedArea();
+  settleLayer(unchangedCalls());
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   redrawn_ = 0;
+  // The layer is made on a frame drawn whole: the bottom calls, read back, then the rest.
+  const bool making =
+      !area.empty() && layerCalls_ == 0 && stillFrames_ >= kSettleFrames && stillCalls_ >= 2;
+  std::size_t from = layerCalls_;
+  if (making) {
+    area = {PixelRect{0, 0, w_, h_}};
+    for (std::size_t i = 0; i < stillCalls_; ++i) run(calls_[i], area[0]);
+    makeLayer(stillCalls_);
+    from = stillCalls_;
+    stillFrames_ = 0;
+  }
   for (const PixelRect& r : area) {
-    for (const Call& c : calls_) run(c, r);
+    if (layerCalls_ && !making) {
+      const SDL_Rect part = sdlRect(r);
+      SDL_RenderSetClipRect(renderer_, &part);
+      SDL_RenderCopy(renderer_, layer_, &part, &part);
+    }
+    for (std::size_t i = from; i < calls_.size(); ++i) run(calls_[i], r);
     redrawn_ += static_cast<long long>(r.w) * r.h;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);

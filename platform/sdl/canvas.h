@@ -3,7 +3,10 @@
 // A target that keeps its pixels between frames (the software renderer's window surface,
 // a screenshot's picture) is drawn again only inside the rectangles where this frame's
 // calls differ from the last frame's, so a menu whose buttons pulse redraws the buttons,
-// not the backdrop. Other targets are drawn whole every frame.
+// not the backdrop. Other targets are drawn whole every frame. Where the bottom calls stay
+// the same for a while, their composed pixels are kept as one picture, the layer, so that
+// a changed rectangle costs one plain copy and the calls above it rather than every blend
+// beneath.
 #include <SDL.h>
 
 #include <cstdint>
@@ -25,6 +28,9 @@ PixelRect turnedArea(const SDL_FRect& dst, double angle);
 class Canvas {
  public:
   explicit Canvas(SDL_Renderer* renderer);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
 
   // Starts a frame on a target of w x h pixels.
   void begin(int w, int h);
@@ -52,6 +58,8 @@ class Canvas {
   bool software() const { return keepsPixels_; }
   // Pixels drawn by the last end(), for benchmarks.
   long long redrawnArea() const { return redrawn_; }
+  // How many of the frame's first calls the layer holds (0: none), for tests.
+  std::size_t layerCalls() const { return layerCalls_; }
 
  private:
   enum class Kind : std::uint8_t { clear, fill, copy, copyEx, geometry };
@@ -73,6 +81,9 @@ class Canvas {
   void add(Call c, std::uint64_t version, std::uint64_t extra = 0);
   void run(const Call& c, const PixelRect& area);
   std::vector<PixelRect> changedArea() const;
+  std::size_t unchangedCalls() const;
+  void settleLayer(std::size_t unchanged);
+  bool makeLayer(std::size_t calls);
 
   SDL_Renderer* renderer_;
   bool keepsPixels_ = false;
@@ -84,6 +95,11 @@ class Canvas {
   std::vector<int> indices_;
   int lastW_ = -1, lastH_ = -1;
   long long redrawn_ = 0;
+  SDL_Texture* layer_ = nullptr;
+  std::size_t layerCalls_ = 0;
+  // The fewest first calls that stayed the same over the last stillFrames_ frames.
+  std::size_t stillCalls_ = 0;
+  int stillFrames_ = 0;
 };
 
 }  // namespace pw::sdl
