@@ -77,12 +77,37 @@ void setTextureLook(SDL_Texture* t, SDL_Color c, SDL_BlendMode blend) {
 
 Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info{};
-  keepsPixels_ = SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
-                 std::string_view(info.name) == "software";
+  const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+  software_ = keepsPixels_ = known && info.name && std::string_view(info.name) == "software";
+  keepable_ = known && !software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE);
 }
 
 Canvas::~Canvas() {
   if (layer_) SDL_DestroyTexture(layer_);
+  if (kept_) SDL_DestroyTexture(kept_);
+}
+
+// The picture the frame is drawn into, of the window's size; false when there is none and
+// the window is drawn whole.
+bool Canvas::useKeptPicture() {
+  int kw = 0, kh = 0;
+  if (kept_ && (SDL_QueryTexture(kept_, nullptr, nullptr, &kw, &kh) != 0 || kw != w_ || kh != h_)) {
+    SDL_DestroyTexture(kept_);
+    kept_ = nullptr;
+    lastW_ = lastH_ = -1;
+  }
+  if (!kept_) {
+    kept_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
+    lastW_ = lastH_ = -1;
+  }
+  keepsPixels_ = kept_ && SDL_SetRenderTarget(renderer_, kept_) == 0;
+  if (!keepsPixels_ && kept_) {
+    SDL_DestroyTexture(kept_);
+    kept_ = nullptr;
+    keepable_ = false;  // drawn whole from now on
+  }
+  return keepsPixels_;
 }
 
 void Canvas::begin(int w, int h) {
@@ -335,6 +360,7 @@ bool Canvas::makeLayer(std::size_t calls) {
 }
 
 void Canvas::end() {
+  const bool intoKept = keepable_ && useKeptPicture();
   std::vector<PixelRect> area = changedArea();
   settleLayer(unchangedCalls());
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -361,6 +387,11 @@ void Canvas::end() {
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   lastW_ = w_, lastH_ = h_;
+  if (intoKept) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+  }
 }
 
 }  // namespace pw::sdl

@@ -3,7 +3,9 @@
 // A target that keeps its pixels between frames (the software renderer's window surface,
 // a screenshot's picture) is drawn again only inside the rectangles where this frame's
 // calls differ from the last frame's, so a menu whose buttons pulse redraws the buttons,
-// not the backdrop. Other targets are drawn whole every frame. Where the bottom calls stay
+// not the backdrop. Other renderers draw into a picture of the window's size that keeps
+// its pixels in the same way, copied whole to the window every frame; without one they
+// draw the window whole every frame. Where the bottom calls stay
 // the same for a while, their composed pixels are kept as one picture, the layer, so that
 // a changed rectangle costs one plain copy and the calls above it rather than every blend
 // beneath.
@@ -55,7 +57,7 @@ class Canvas {
   // The next frame is drawn whole: the target may have lost its pixels (a window event).
   void drawWholeNext() { lastW_ = lastH_ = -1; }
   // Whether the target is SDL's software renderer, which also turns and scales on the CPU.
-  bool software() const { return keepsPixels_; }
+  bool software() const { return software_; }
   // Pixels drawn by the last end(), for benchmarks.
   long long redrawnArea() const { return redrawn_; }
   // How many of the frame's first calls the layer holds (0: none), for tests.
@@ -84,9 +86,13 @@ class Canvas {
   std::size_t unchangedCalls() const;
   void settleLayer(std::size_t unchanged);
   bool makeLayer(std::size_t calls);
+  bool useKeptPicture();
 
   SDL_Renderer* renderer_;
-  bool keepsPixels_ = false;
+  bool software_ = false;
+  bool keepsPixels_ = false;  // the software renderer's target, or kept_
+  bool keepable_ = false;     // another renderer that can draw into a picture
+  SDL_Texture* kept_ = nullptr;
   int w_ = 0, h_ = 0;
   bool clipped_ = false;
   PixelRect clip_;

@@ -215,7 +215,10 @@ class WindowFrontEnd final : public FrontEnd {
     bool open = true;
     for (SDL_Event e; SDL_PollEvent(&e);) {
       open = events_.read(e, painter_.view()) && open;
-      if (e.type == SDL_WINDOWEVENT) painter_.drawWholeNext();  // its surface may be new
+      // The window's surface may be new, or the renderer's pictures lost.
+      if (e.type == SDL_WINDOWEVENT || e.type == SDL_RENDER_TARGETS_RESET ||
+          e.type == SDL_RENDER_DEVICE_RESET)
+        painter_.drawWholeNext();
     }
     const std::string command = timeline_.nextFrame(input);
     if (recorder_) recorder_->frame(command);
