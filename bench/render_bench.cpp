@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -219,6 +220,38 @@ void BM_WindowSession(benchmark::State& state) {
   SDL_DestroyWindow(window);
 }
 BENCHMARK(BM_WindowSession)->Unit(benchmark::kSecond)->Iterations(1);
+
+// A title of the menu's size swinging: turned anew every frame and blended over the window.
+// The picture is a band of lettering-like stripes with clear corners.
+void BM_TurnedTitle(benchmark::State& state) {
+  SoftwareWindow win;
+  constexpr int w = 540, h = 320;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float dx = (x - w / 2.0f) / (w / 2.0f), dy = (y - h / 2.0f) / (h / 2.0f);
+      const bool inside = dx * dx + dy * dy < 1, letter = (x / 9 + y / 13) % 3 == 0;
+      static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = !inside  ? 0
+                                                              : letter ? 0xffe04020u
+                                                                       : 0xfff8f8f0u;
+    }
+  SDL_Texture* title = SDL_CreateTextureFromSurface(win.renderer, s);
+  SDL_FreeSurface(s);
+  SDL_SetTextureBlendMode(title, SDL_BLENDMODE_BLEND);
+  pw::sdl::Canvas canvas(win.renderer);
+  pw::sdl::TurnedCopies turned(win.renderer, canvas);
+  int frame = 0;
+  for (auto _ : state) {
+    canvas.begin(win.width, win.height);
+    canvas.clear({40, 44, 72, 255});
+    const double angle = 8 * std::sin(++frame * 0.05);
+    turned.draw(title, 1, {0, 0, w, h}, {100.25f, 150.5f, w, h}, angle, false);
+    canvas.end();
+    turned.endFrame();
+  }
+  SDL_DestroyTexture(title);
+}
+BENCHMARK(BM_TurnedTitle)->Unit(benchmark::kMicrosecond);
 
 const bool kRegistered = [] {
   for (const char* scene : {"Scene2", "Scene4", "Scene10"})
