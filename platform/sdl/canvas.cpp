@@ -83,7 +83,7 @@ Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
 }
 
 Canvas::~Canvas() {
-  if (layer_) SDL_DestroyTexture(layer_);
+  dropLayer();
   if (kept_) SDL_DestroyTexture(kept_);
 }
 
@@ -326,37 +326,38 @@ std::size_t Canvas::unchangedCalls() const {
 }
 
 void Canvas::settleLayer(std::size_t unchanged) {
-  if (unchanged < layerCalls_) layerCalls_ = 0;  // a call it holds changed
+  if (unchanged < layerCalls_) dropLayer();  // a call it holds changed
   stillCalls_ = stillFrames_ > 0 ? std::min(stillCalls_, unchanged) : unchanged;
   stillFrames_ = unchanged > 0 ? stillFrames_ + 1 : 0;
 }
 
+// Its memory goes with it: a scene that opens draws whole and keeps no layer a while.
+void Canvas::dropLayer() {
+  if (layer_) SDL_DestroyTexture(layer_);
+  layer_ = nullptr;
+  layerCalls_ = 0;
+}
+
 // The target as it is now, read back into the layer, which then holds the first `calls`.
-bool Canvas::makeLayer(std::size_t calls) {
-  int lw = 0, lh = 0;
-  Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
-  if (layer_ &&
-      (SDL_QueryTexture(layer_, &format, nullptr, &lw, &lh) != 0 || lw != w_ || lh != h_)) {
-    SDL_DestroyTexture(layer_);
-    layer_ = nullptr;
-  }
-  if (!layer_) {
-    // The window's own format, where there is one, makes the copy back a plain one.
-    SDL_Window* window = SDL_RenderGetWindow(renderer_);
-    format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
-    if (SDL_BYTESPERPIXEL(format) != 4) format = SDL_PIXELFORMAT_ARGB8888;
-    layer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w_, h_);
-    if (!layer_) return false;
-    SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
-  }
+void Canvas::makeLayer(std::size_t calls) {
+  // The window's own format, where there is one, makes the copy back a plain one.
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+  if (SDL_BYTESPERPIXEL(format) != 4) format = SDL_PIXELFORMAT_ARGB8888;
+  layer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w_, h_);
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(layer_, nullptr, &pixels, &pitch) != 0) return false;
   SDL_RenderSetClipRect(renderer_, nullptr);
-  const bool ok = SDL_RenderReadPixels(renderer_, nullptr, format, pixels, pitch) == 0;
-  SDL_UnlockTexture(layer_);
-  layerCalls_ = ok ? calls : 0;
-  return ok;
+  if (layer_ && SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE) == 0 &&
+      SDL_LockTexture(layer_, nullptr, &pixels, &pitch) == 0) {
+    const bool read = SDL_RenderReadPixels(renderer_, nullptr, format, pixels, pitch) == 0;
+    SDL_UnlockTexture(layer_);
+    if (read) {
+      layerCalls_ = calls;
+      return;
+    }
+  }
+  dropLayer();
 }
 
 void Canvas::end() {

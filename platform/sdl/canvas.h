@@ -85,7 +85,8 @@ class Canvas {
   std::vector<PixelRect> changedArea() const;
   std::size_t unchangedCalls() const;
   void settleLayer(std::size_t unchanged);
-  bool makeLayer(std::size_t calls);
+  void makeLayer(std::size_t calls);
+  void dropLayer();
   bool useKeptPicture();
 
   SDL_Renderer* renderer_;
