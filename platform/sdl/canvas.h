@@ -5,10 +5,9 @@
 // calls differ from the last frame's, so a menu whose buttons pulse redraws the buttons,
 // not the backdrop. Other renderers draw into a picture of the window's size that keeps
 // its pixels in the same way, copied whole to the window every frame; without one they
-// draw the window whole every frame. Where the bottom calls stay
-// the same for a while, their composed pixels are kept as one picture, the layer, so that
-// a changed rectangle costs one plain copy and the calls above it rather than every blend
-// beneath.
+// draw the window whole every frame. Where the bottom calls stay the same for a while,
+// their composed pixels are kept as one picture, the layer, so that a changed rectangle
+// costs one plain copy and the calls above it rather than every blend beneath.
 #include <SDL.h>
 
 #include <cstdint>
