@@ -1,8 +1,8 @@
 // A canvas that draws only where a frame changed must leave the same pixels as drawing
 // every frame whole: a picture that moves, turns, fades, changes its tint, appears and
 // goes, a clip that moves, triangles, over a backdrop and a blended picture that stay
-// (long enough to be kept as a layer) until the picture fades. Pictures are copied one
-// to one, as the painter copies them wherever they are not turned or scaled.
+// (kept as a layer beneath the picture that moves on every frame) until the picture fades. Pictures
+// are copied one to one, as the painter copies them wherever they are not turned or scaled.
 #include "platform/sdl/canvas.h"
 
 #include <SDL.h>
@@ -81,11 +81,8 @@ TEST(Canvas, DrawingOnlyWhatChangedLeavesTheWholeFramesPixels) {
   for (int f = 0; f < kFade + 5; ++f) {
     drawFrame(canvas, keptBack, keptSprite, f);
     if (f > 0 && f < 10) redrawn += canvas.redrawnArea();
-    if (f == kFade - 1) {
-      EXPECT_EQ(canvas.layerCalls(), 3u) << "the clear, backdrop and picture";
-    }
-    if (f == kFade) {
-      EXPECT_EQ(canvas.layerCalls(), 0u) << "the picture in it faded";
+    if (f >= kFade - 1) {  // mended where the picture in it faded
+      EXPECT_EQ(canvas.layerCalls(), 3u) << "the clear, backdrop and picture, frame " << f;
     }
     SDL_RenderFlush(kept.renderer);
     pw::sdl::Canvas fresh(whole.renderer);  // knows no last frame: draws it all
@@ -103,6 +100,7 @@ TEST(Canvas, DrawingOnlyWhatChangedLeavesTheWholeFramesPixels) {
   canvas.drawWholeNext();
   drawFrame(canvas, keptBack, keptSprite, kFade + 4);
   EXPECT_EQ(canvas.redrawnArea(), 200 * 120);
+  EXPECT_EQ(canvas.layerCalls(), 0u);
 }
 
 }  // namespace

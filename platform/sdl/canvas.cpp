@@ -16,8 +16,8 @@ constexpr int kCell = 32;
 // Beyond this many rectangles, or this share of the target, the whole target is drawn.
 constexpr std::size_t kMostRects = 12;
 constexpr double kMostShare = 0.6;
-// The bottom calls are kept as a layer once they stayed the same this long: making it
-// costs a whole frame and reading the target back.
+// A call that changed on this many frames in a row changes on every frame; the calls
+// beneath it are then kept as a layer (making one costs a whole frame and a read back).
 constexpr int kSettleFrames = 30;
 
 std::uint64_t mix(std::uint64_t h, const void* data, std::size_t n) {
@@ -318,17 +318,19 @@ void Canvas::run(const Call& c, const PixelRect& area) {
   }
 }
 
-std::size_t Canvas::unchangedCalls() const {
-  if (!keepsPixels_ || w_ != lastW_ || h_ != lastH_) return 0;
-  std::size_t i = 0;
-  while (i < calls_.size() && i < last_.size() && calls_[i].key == last_[i].key) ++i;
-  return i;
-}
-
-void Canvas::settleLayer(std::size_t unchanged) {
-  if (unchanged < layerCalls_) dropLayer();  // a call it holds changed
-  stillCalls_ = stillFrames_ > 0 ? std::min(stillCalls_, unchanged) : unchanged;
-  stillFrames_ = unchanged > 0 ? stillFrames_ + 1 : 0;
+// The lowest call that changed on each of the last kSettleFrames frames (a title that
+// swings for ever), or 0: the calls beneath it are worth keeping as a layer.
+std::size_t Canvas::steadyChange(bool fresh) {
+  if (fresh) changing_.clear();
+  changing_.resize(calls_.size(), 0);
+  if (fresh) return 0;
+  std::size_t lowest = 0;
+  for (std::size_t i = calls_.size(); i-- > 0;) {
+    const bool changed = i >= last_.size() || calls_[i].key != last_[i].key;
+    changing_[i] = changed ? changing_[i] + 1 : 0;
+    if (changing_[i] >= kSettleFrames) lowest = i;
+  }
+  return lowest;
 }
 
 // Its memory goes with it: a scene that opens draws whole and keeps no layer a while.
@@ -338,54 +340,82 @@ void Canvas::dropLayer() {
   layerCalls_ = 0;
 }
 
-// The target as it is now, read back into the layer, which then holds the first `calls`.
+// The target's pixels in `r`, as they are now, read back into the layer.
+bool Canvas::readIntoLayer(const PixelRect& r) {
+  Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+  void* pixels = nullptr;
+  int pitch = 0;
+  const SDL_Rect part = sdlRect(r);
+  if (SDL_QueryTexture(layer_, &format, nullptr, nullptr, nullptr) != 0 ||
+      SDL_LockTexture(layer_, &part, &pixels, &pitch) != 0)
+    return false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const bool read = SDL_RenderReadPixels(renderer_, &part, format, pixels, pitch) == 0;
+  SDL_UnlockTexture(layer_);
+  return read;
+}
+
+// The layer of the first `calls`, read back from the target that holds them now.
 void Canvas::makeLayer(std::size_t calls) {
   // The window's own format, where there is one, makes the copy back a plain one.
   SDL_Window* window = SDL_RenderGetWindow(renderer_);
   Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
   if (SDL_BYTESPERPIXEL(format) != 4) format = SDL_PIXELFORMAT_ARGB8888;
   layer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w_, h_);
-  void* pixels = nullptr;
-  int pitch = 0;
-  SDL_RenderSetClipRect(renderer_, nullptr);
   if (layer_ && SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE) == 0 &&
-      SDL_LockTexture(layer_, nullptr, &pixels, &pitch) == 0) {
-    const bool read = SDL_RenderReadPixels(renderer_, nullptr, format, pixels, pitch) == 0;
-    SDL_UnlockTexture(layer_);
-    if (read) {
-      layerCalls_ = calls;
-      return;
-    }
+      readIntoLayer({0, 0, w_, h_}))
+    layerCalls_ = calls;
+  else
+    dropLayer();
+}
+
+// Where the layer no longer holds what its calls draw: around those that changed.
+std::vector<PixelRect> Canvas::staleInLayer() const {
+  std::vector<PixelRect> stale;
+  for (std::size_t i = 0; i < layerCalls_; ++i) {
+    if (i < last_.size() && calls_[i].key == last_[i].key) continue;
+    stale.push_back(calls_[i].bounds);
+    if (i < last_.size()) stale.push_back(last_[i].bounds);
   }
-  dropLayer();
+  return stale;
 }
 
 void Canvas::end() {
   const bool intoKept = keepable_ && useKeptPicture();
   std::vector<PixelRect> area = changedArea();
-  settleLayer(unchangedCalls());
+  const PixelRect screen{0, 0, w_, h_};
+  const bool fresh = !keepsPixels_ || w_ != lastW_ || h_ != lastH_;  // nothing to go by
+  const std::size_t steady = steadyChange(fresh);
+  if (fresh || layerCalls_ > calls_.size() || (steady && layerCalls_ && steady != layerCalls_))
+    dropLayer();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   redrawn_ = 0;
   // The layer is made on a frame drawn whole: the bottom calls, read back, then the rest.
-  const bool making =
-      !area.empty() && layerCalls_ == 0 && stillFrames_ >= kSettleFrames && stillCalls_ >= 2;
-  std::size_t from = layerCalls_;
+  const bool making = !area.empty() && layerCalls_ == 0 && steady >= 2;
   if (making) {
-    area = {PixelRect{0, 0, w_, h_}};
-    for (std::size_t i = 0; i < stillCalls_; ++i) run(calls_[i], area[0]);
-    makeLayer(stillCalls_);
-    from = stillCalls_;
-    stillFrames_ = 0;
+    area = {screen};
+    for (std::size_t i = 0; i < steady; ++i) run(calls_[i], screen);
+    makeLayer(steady);
   }
+  const std::vector<PixelRect> stale = making ? std::vector<PixelRect>{} : staleInLayer();
+  bool lost = false;
   for (const PixelRect& r : area) {
+    const std::size_t from = making ? steady : layerCalls_;
     if (layerCalls_ && !making) {
-      const SDL_Rect part = sdlRect(r);
-      SDL_RenderSetClipRect(renderer_, &part);
-      SDL_RenderCopy(renderer_, layer_, &part, &part);
+      if (std::any_of(stale.begin(), stale.end(),
+                      [&](const PixelRect& s) { return !intersect(s, r).empty(); })) {
+        for (std::size_t i = 0; i < layerCalls_; ++i) run(calls_[i], r);  // and mended
+        lost = !readIntoLayer(r) || lost;
+      } else {
+        const SDL_Rect part = sdlRect(r);
+        SDL_RenderSetClipRect(renderer_, &part);
+        SDL_RenderCopy(renderer_, layer_, &part, &part);
+      }
     }
     for (std::size_t i = from; i < calls_.size(); ++i) run(calls_[i], r);
     redrawn_ += static_cast<long long>(r.w) * r.h;
   }
+  if (lost) dropLayer();
   SDL_RenderSetClipRect(renderer_, nullptr);
   lastW_ = w_, lastH_ = h_;
   if (intoKept) {

@@ -5,9 +5,10 @@
 // calls differ from the last frame's, so a menu whose buttons pulse redraws the buttons,
 // not the backdrop. Other renderers draw into a picture of the window's size that keeps
 // its pixels in the same way, copied whole to the window every frame; without one they
-// draw the window whole every frame. Where the bottom calls stay the same for a while,
-// their composed pixels are kept as one picture, the layer, so that a changed rectangle
-// costs one plain copy and the calls above it rather than every blend beneath.
+// draw the window whole every frame. Beneath a call that changes on every frame (a title
+// that swings), the composed pixels are kept as one picture, the layer, so that a changed
+// rectangle costs one plain copy and the calls above it rather than every blend beneath;
+// where a call in the layer changes (a cloud that drifts), the layer is mended.
 #include <SDL.h>
 
 #include <cstdint>
@@ -82,9 +83,10 @@ class Canvas {
   void add(Call c, std::uint64_t version, std::uint64_t extra = 0);
   void run(const Call& c, const PixelRect& area);
   std::vector<PixelRect> changedArea() const;
-  std::size_t unchangedCalls() const;
-  void settleLayer(std::size_t unchanged);
+  std::size_t steadyChange(bool fresh);
   void makeLayer(std::size_t calls);
+  bool readIntoLayer(const PixelRect& r);
+  std::vector<PixelRect> staleInLayer() const;
   void dropLayer();
   bool useKeptPicture();
 
@@ -103,9 +105,7 @@ class Canvas {
   long long redrawn_ = 0;
   SDL_Texture* layer_ = nullptr;
   std::size_t layerCalls_ = 0;
-  // The fewest first calls that stayed the same over the last stillFrames_ frames.
-  std::size_t stillCalls_ = 0;
-  int stillFrames_ = 0;
+  std::vector<int> changing_;  // per call, the frames in a row on which it changed
 };
 
 }  // namespace pw::sdl
