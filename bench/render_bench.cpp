@@ -60,7 +60,7 @@ void BM_WindowFrame(benchmark::State& state, const std::string& scene, int w, in
   engine.loadSceneNow(scene);
   pw::ParticleField particles;
   pw::sdl::SvgRasteriser rasteriser;
-  auto painter = std::make_unique<pw::sdl::Painter>(win.renderer, rasteriser);
+  auto painter = std::make_unique<pw::sdl::Painter>(win.renderer, rasteriser, win.surface);
   auto frame = [&] {
     engine.step(kFrame);
     particles.update(engine, kFrame);
@@ -99,7 +99,7 @@ void BM_SceneChange(benchmark::State& state, const std::string& scene) {
   double hitch = 0, usual = 0;
   for (auto _ : state) {
     pw::sdl::SvgRasteriser rasteriser;
-    pw::sdl::Painter painter(win.renderer, rasteriser);
+    pw::sdl::Painter painter(win.renderer, rasteriser, win.surface);
     bool prefetched = false;
     LoadingScene::SceneName = scene;
     engine.loadSceneNow("loading");
@@ -238,16 +238,14 @@ void BM_TurnedTitle(benchmark::State& state) {
   SDL_Texture* title = SDL_CreateTextureFromSurface(win.renderer, s);
   SDL_FreeSurface(s);
   SDL_SetTextureBlendMode(title, SDL_BLENDMODE_BLEND);
-  pw::sdl::Canvas canvas(win.renderer);
-  pw::sdl::TurnedCopies turned(win.renderer, canvas);
+  pw::sdl::Canvas canvas(win.renderer, win.surface);
   int frame = 0;
   for (auto _ : state) {
     canvas.begin(win.width, win.height);
     canvas.clear({40, 44, 72, 255});
     const double angle = 8 * std::sin(++frame * 0.05);
-    turned.draw(title, 1, {0, 0, w, h}, {100.25f, 150.5f, w, h}, angle, false);
+    canvas.copy(title, 1, {0, 0, w, h}, {100.25f, 150.5f, w, h}, angle, false);
     canvas.end();
-    turned.endFrame();
   }
   SDL_DestroyTexture(title);
 }

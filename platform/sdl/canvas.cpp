@@ -75,7 +75,8 @@ void setTextureLook(SDL_Texture* t, SDL_Color c, SDL_BlendMode blend) {
   if (mode != blend) SDL_SetTextureBlendMode(t, blend);
 }
 
-Canvas::Canvas(SDL_Renderer* renderer) : renderer_(renderer) {
+Canvas::Canvas(SDL_Renderer* renderer, SDL_Surface* target)
+    : renderer_(renderer), target_(target), turned_(renderer) {
   SDL_RendererInfo info{};
   const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
   software_ = keepsPixels_ = known && info.name && std::string_view(info.name) == "software";
@@ -113,6 +114,13 @@ bool Canvas::useKeptPicture() {
 void Canvas::begin(int w, int h) {
   w_ = w, h_ = h;
   clipped_ = false;
+  // The software renderer draws into the window's surface, which a resize may renew.
+  SDL_Window* window = software_ && !target_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+  surface_ = software_ ? (target_  ? target_
+                          : window ? SDL_GetWindowSurface(window)
+                                   : nullptr)
+                       : nullptr;
+  if (surface_ && !TurnedPictures::blendsOnto(*surface_->format)) surface_ = nullptr;
   calls_.swap(last_);
   calls_.clear();
   vertices_.clear();
@@ -182,6 +190,7 @@ void Canvas::copy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& s
   c.angle = angle;
   c.flipped = flipped;
   c.bounds = turnedArea(dst, angle);
+  if (surface_ && std::abs(angle) >= 0.01) c.turn = turned_.source(texture, version);
   add(c, version);
 }
 
@@ -306,6 +315,12 @@ void Canvas::run(const Call& c, const PixelRect& area) {
       SDL_RenderCopy(renderer_, c.texture, c.src.w > 0 ? &c.src : nullptr, &c.dst);
       return;
     case Kind::copyEx:
+      if (c.turn) {  // onto the pixels, once SDL has drawn what comes before
+        SDL_RenderFlush(renderer_);
+        TurnedPictures::blend(*surface_, intersect(cut, c.bounds), *c.turn, c.src, c.dstF, c.angle,
+                              c.flipped, c.color);
+        return;
+      }
       setTextureLook(c.texture, c.color, c.blend);
       SDL_RenderCopyExF(renderer_, c.texture, &c.src, &c.dstF, c.angle, nullptr,
                         c.flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
@@ -418,6 +433,7 @@ void Canvas::end() {
   if (lost) dropLayer();
   SDL_RenderSetClipRect(renderer_, nullptr);
   lastW_ = w_, lastH_ = h_;
+  turned_.endFrame();
   if (intoKept) {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);

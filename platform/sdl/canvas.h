@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/sdl/clip_region.h"
+#include "platform/sdl/turned_pictures.h"
 
 namespace pw::sdl {
 
@@ -29,7 +30,8 @@ PixelRect turnedArea(const SDL_FRect& dst, double angle);
 
 class Canvas {
  public:
-  explicit Canvas(SDL_Renderer* renderer);
+  // `target` is the picture a software renderer draws into, when it is not a window's.
+  explicit Canvas(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -79,6 +81,7 @@ class Canvas {
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
     PixelRect bounds;  // the pixels it can touch
     std::uint64_t key = 0;
+    const TurnSource* turn = nullptr;  // turned by our own pass, from these pixels
   };
   void add(Call c, std::uint64_t version, std::uint64_t extra = 0);
   void run(const Call& c, const PixelRect& area);
@@ -91,6 +94,9 @@ class Canvas {
   bool useKeptPicture();
 
   SDL_Renderer* renderer_;
+  SDL_Surface* target_;             // as given
+  SDL_Surface* surface_ = nullptr;  // this frame's, where our own pass can draw turned
+  TurnedPictures turned_;
   bool software_ = false;
   bool keepsPixels_ = false;  // the software renderer's target, or kept_
   bool keepable_ = false;     // another renderer that can draw into a picture

@@ -96,11 +96,8 @@ View viewFor(const Engine& engine, int w, int h) {
   return View(w, h, {p.x, p.y}, 2 * cam->camera->halfHeight);
 }
 
-Painter::Painter(SDL_Renderer* renderer, SvgRasteriser& rasteriser)
-    : sprites_(renderer, rasteriser),
-      texts_(renderer),
-      canvas_(renderer),
-      turned_(renderer, canvas_) {}
+Painter::Painter(SDL_Renderer* renderer, SvgRasteriser& rasteriser, SDL_Surface* target)
+    : sprites_(renderer, rasteriser), texts_(renderer), canvas_(renderer, target) {}
 
 void Painter::draw(const Engine& engine, const std::vector<Particle>& particles, int w, int h) {
   view_ = viewFor(engine, w, h);
@@ -129,7 +126,6 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
   for (std::size_t i = 0; i < list.items.size(); ++i)
     drawItem(engine, list, list.items[i], picks_[i]);
   canvas_.end();
-  turned_.endFrame();
   // A scene that opens keeps only the pictures it draws, and those made for it ahead.
   if (engine.sceneName() != scene_) sprites_.keepOnlyThisFrame();
   scene_ = engine.sceneName();
@@ -331,7 +327,7 @@ void Painter::drawQuad(const Picture& picture, const std::array<Vec2, 4>& q, con
       canvas_.copy(texture, version, at);
       return;
     }
-    turned_.draw(texture, version, src, dst, angle, flipped);
+    canvas_.copy(texture, version, src, dst, angle, flipped);
   } else {
     const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     SDL_Vertex v[4];

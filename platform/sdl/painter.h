@@ -14,7 +14,6 @@
 #include "platform/sdl/clip_region.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
-#include "platform/sdl/turned_copies.h"
 #include "platform/view.h"
 
 struct SDL_Renderer;
@@ -28,7 +27,8 @@ namespace pw::sdl {
 
 class Painter {
  public:
-  Painter(SDL_Renderer* renderer, SvgRasteriser& rasteriser);
+  // `target`: the picture a software renderer draws into, when it is not a window's.
+  Painter(SDL_Renderer* renderer, SvgRasteriser& rasteriser, SDL_Surface* target = nullptr);
 
   // Draws into the renderer's current target, pixelWidth x pixelHeight. Every picture the
   // frame lacks is rasterised side by side before the first is drawn.
@@ -84,7 +84,6 @@ class Painter {
   SpriteTextures sprites_;
   TextTextures texts_;
   Canvas canvas_;
-  TurnedCopies turned_;
   View view_;
   PixelRect picture_;     // the camera's picture on screen
   bool margins_ = false;  // the picture leaves margins: drawing is cut to it

@@ -34,7 +34,7 @@ std::string Screenshotter::write(const Engine& engine, const std::vector<Particl
     if (!m.surface) return std::string("cannot make a picture: ") + SDL_GetError();
     m.renderer = SDL_CreateSoftwareRenderer(m.surface);
     if (!m.renderer) return std::string("cannot draw a picture: ") + SDL_GetError();
-    m.painter = std::make_unique<Painter>(m.renderer, m.rasteriser);
+    m.painter = std::make_unique<Painter>(m.renderer, m.rasteriser, m.surface);
   }
   m.painter->draw(engine, particles, m.width, m.height);
   SDL_RenderPresent(m.renderer);

@@ -1,4 +1,4 @@
-#include "platform/sdl/turned_copies.h"
+#include "platform/sdl/turned_pictures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,12 +6,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "platform/pixels.h"
+#include "platform/sdl/canvas.h"
 
 namespace pw::sdl {
 namespace {
-
-constexpr std::size_t kMostSpare = 16;
 
 // a + (b - a) x f / 256 on all four channels at once, two at a time.
 inline Uint32 mixPixels(Uint32 a, Uint32 b, Uint32 f) {
@@ -64,16 +62,30 @@ inline Uint32 bilinear(const Uint32* px, int stride, int w, int h, int u, int v)
                    mixPixels(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx), fy);
 }
 
-}  // namespace
-
-TurnedCopies::~TurnedCopies() {
-  for (auto& [key, c] : copies_) SDL_DestroyTexture(c.texture);
-  for (SDL_Texture* t : spare_) SDL_DestroyTexture(t);
+// The steps i in [0, n) at which f + i x df lies in [lo, hi), as [first, last).
+std::pair<int, int> stepsWithin(long long f, long long df, long long lo, long long hi, int n) {
+  if (df == 0) return f >= lo && f < hi ? std::pair{0, n} : std::pair{0, 0};
+  // f + i df >= lo and f + i df < hi, solved for i either way round.
+  auto ceilDiv = [](long long a, long long b) {
+    return a / b + ((a % b != 0) && ((a < 0) == (b < 0)));
+  };
+  long long first = 0, last = n;
+  if (df > 0) {
+    first = std::max(first, ceilDiv(lo - f, df));
+    last = std::min(last, ceilDiv(hi - f, df));
+  } else {
+    first = std::max(first, ceilDiv(f - hi + 1, -df));
+    last = std::min(last, ceilDiv(f - lo + 1, -df));
+  }
+  return first < last ? std::pair{static_cast<int>(first), static_cast<int>(last)}
+                      : std::pair{0, 0};
 }
 
-const TurnedCopies::Source* TurnedCopies::source(SDL_Texture* texture, std::uint64_t version) {
+}  // namespace
+
+const TurnSource* TurnedPictures::source(SDL_Texture* texture, std::uint64_t version) {
   auto [it, fresh] = sources_.try_emplace({texture, version});
-  Source& s = it->second;
+  TurnSource& s = it->second;
   s.used = true;
   if (!fresh) return s.pixels.empty() ? nullptr : &s;
   // Copied unblended onto a picture of its own and read back, alpha and all.
@@ -99,113 +111,72 @@ const TurnedCopies::Source* TurnedCopies::source(SDL_Texture* texture, std::uint
   return &s;
 }
 
-SDL_Texture* TurnedCopies::textureOf(int w, int h) {
-  for (auto it = spare_.begin(); it != spare_.end(); ++it) {
-    int tw = 0, th = 0;
-    SDL_QueryTexture(*it, nullptr, nullptr, &tw, &th);
-    if (tw >= w && th >= h && tw * th <= 2 * std::max(w * h, 1024)) {
-      SDL_Texture* t = *it;
-      spare_.erase(it);
-      return t;
-    }
-  }
-  // A little larger, so that a picture turning from frame to frame reuses it.
-  return SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                           (w + 15) & ~15, (h + 15) & ~15);
+void TurnedPictures::endFrame() {
+  std::erase_if(sources_, [](const auto& kv) { return !kv.second.used; });
+  for (auto& [key, s] : sources_) s.used = false;
 }
 
-bool TurnedCopies::make(Copy& c, const Source& s, const SDL_Rect& src, const SDL_FRect& dst,
-                        double angle, bool flipped) {
+bool TurnedPictures::blendsOnto(const SDL_PixelFormat& f) {
+  // Eight bits a channel, red and blue at either end: ARGB and XRGB, ABGR and XBGR.
+  return f.BytesPerPixel == 4 && f.Gmask == 0xff00u &&
+         ((f.Rmask == 0xff0000u && f.Bmask == 0xffu) ||
+          (f.Rmask == 0xffu && f.Bmask == 0xff0000u)) &&
+         (f.Amask == 0 || f.Amask == 0xff000000u);
+}
+
+void TurnedPictures::blend(SDL_Surface& target, const PixelRect& clip, const TurnSource& s,
+                           const SDL_Rect& src, const SDL_FRect& dst, double angle, bool flipped,
+                           SDL_Color tint) {
+  const SDL_Rect whole{0, 0, s.w, s.h};
+  SDL_Rect part{};
+  if (!SDL_IntersectRect(&src, &whole, &part) || !(dst.w >= 1) || !(dst.h >= 1) || tint.a == 0)
+    return;
+  const PixelRect area =
+      intersect(intersect(turnedArea(dst, angle), clip), {0, 0, target.w, target.h});
+  if (area.empty()) return;
   const double r = angle * M_PI / 180;
   const auto cs = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
   const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
-  const PixelRect area = turnedArea(dst, angle);
-  const SDL_Rect at{area.x, area.y, area.w, area.h};
-  const SDL_Rect whole{0, 0, s.w, s.h};
-  SDL_Rect part{};
-  if (!SDL_IntersectRect(&src, &whole, &part) || at.w > 4096 || at.h > 4096 || !(dst.w >= 1) ||
-      !(dst.h >= 1))
-    return false;
-  if (!(c.texture = textureOf(at.w, at.h))) return false;
-  const SDL_Rect made{0, 0, at.w, at.h};
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(c.texture, &made, &pixels, &pitch) != 0) return false;
   const Uint32* px = s.pixels.data() + part.y * s.w + part.x;
   // Source pixels per screen pixel, in 16.16 fixed point; a mirrored picture runs upwards.
   const float kx = 65536.0f * static_cast<float>(part.w) / dst.w;
   const float ky = 65536.0f * static_cast<float>(part.h) / dst.h * (flipped ? -1.0f : 1.0f);
   const int du = static_cast<int>(std::lround(cs * kx)),
             dv = static_cast<int>(std::lround(-sn * ky));
-  for (int j = 0; j < at.h; ++j) {
+  const bool swapRB = target.format->Rmask == 0xffu;
+  const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+  const Uint32 fade = tint.a + (tint.a >> 7);  // 0 to 256
+  const bool mustLock = SDL_MUSTLOCK(&target);
+  if (mustLock && SDL_LockSurface(&target) != 0) return;
+  for (int j = 0; j < area.h; ++j) {
     // The row's first pixel centre, turned back into the unturned rectangle, from its centre.
-    const float px0 = static_cast<float>(at.x) + 0.5f - cx;
-    const float py = static_cast<float>(at.y + j) + 0.5f - cy;
+    const float px0 = static_cast<float>(area.x) + 0.5f - cx;
+    const float py = static_cast<float>(area.y + j) + 0.5f - cy;
     const float x = px0 * cs + py * sn, y = -px0 * sn + py * cs;
     int u = static_cast<int>(std::lround(x * kx + 32768.0f * static_cast<float>(part.w) - 32768));
     int v = static_cast<int>(std::lround(y * ky + 32768.0f * static_cast<float>(part.h) - 32768));
-    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + j * pitch);
-    for (int i = 0; i < at.w; ++i, u += du, v += dv)
-      out[i] = bilinear(px, s.w, part.w, part.h, u, v);
-  }
-  SDL_UnlockTexture(c.texture);
-  c.at = at;
-  c.serial = ++made_;
-  return true;
-}
-
-void TurnedCopies::draw(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& src,
-                        const SDL_FRect& dst, double angle, bool flipped) {
-  auto sixteenths = [](float v) {
-    return std::lround(std::clamp(v, -kPixelBound, kPixelBound) * 16);
-  };
-  const Key key{texture,
-                version,
-                src.x,
-                src.y,
-                src.w,
-                src.h,
-                sixteenths(dst.x),
-                sixteenths(dst.y),
-                sixteenths(dst.w),
-                sixteenths(dst.h),
-                std::lround(angle * 100),
-                flipped};
-  // Only scaled, SDL's own copy is quick enough; turned, only on the GPU.
-  const bool ours = canvas_.software() && std::abs(angle) >= 0.01;
-  const Source* s = ours ? source(texture, version) : nullptr;
-  auto [it, fresh] = s ? copies_.try_emplace(key) : std::pair{copies_.end(), false};
-  if (s && (!fresh || make(it->second, *s, src, dst, angle, flipped))) {
-    Copy& c = it->second;
-    c.used = true;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    setTextureLook(c.texture, textureLook(texture, mode), SDL_BLENDMODE_BLEND);  // clear corners
-    const SDL_Rect part{0, 0, c.at.w, c.at.h};
-    canvas_.copy(c.texture, c.serial, c.at, &part);
-    return;
-  }
-  if (s && fresh) {  // could not be made: drawn as SDL draws it
-    if (it->second.texture) spare_.push_back(it->second.texture);
-    copies_.erase(it);
-  }
-  canvas_.copy(texture, version, src, dst, angle, flipped);
-}
-
-void TurnedCopies::endFrame() {
-  for (auto it = copies_.begin(); it != copies_.end();) {
-    if (it->second.used) {
-      (it++)->second.used = false;
-      continue;
+    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) +
+                                          (area.y + j) * target.pitch) +
+                area.x;
+    // Only where the picture or its smoothed edge is: clear beyond.
+    const auto [fromU, toU] = stepsWithin(u, du, -65536, 65536LL * part.w, area.w);
+    const auto [fromV, toV] = stepsWithin(v, dv, -65536, 65536LL * part.h, area.w);
+    const int from = std::max(fromU, fromV), to = std::min(toU, toV);
+    u += from * du, v += from * dv;
+    for (int i = from; i < to; ++i, u += du, v += dv) {
+      Uint32 p = bilinear(px, s.w, part.w, part.h, u, v);
+      Uint32 a = p >> 24;
+      if (a == 0) continue;
+      if (tinted)
+        p = ((((p >> 16) & 0xff) * tint.r / 255) << 16) |
+            ((((p >> 8) & 0xff) * tint.g / 255) << 8) | ((p & 0xff) * tint.b / 255);
+      if (swapRB) p = (p & 0xff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+      a = (a + (a >> 7)) * fade >> 8;  // 0 to 256
+      // Over the target: its own alpha, where it has one, goes towards opaque.
+      out[i] = a >= 256 ? p | 0xff000000u : mixPixels(out[i], p | 0xff000000u, a);
     }
-    spare_.push_back(it->second.texture);
-    it = copies_.erase(it);
   }
-  while (spare_.size() > kMostSpare) {
-    SDL_DestroyTexture(spare_.front());
-    spare_.erase(spare_.begin());
-  }
-  std::erase_if(sources_, [](const auto& kv) { return !kv.second.used; });
-  for (auto& [key, s] : sources_) s.used = false;
+  if (mustLock) SDL_UnlockSurface(&target);
 }
 
 }  // namespace pw::sdl

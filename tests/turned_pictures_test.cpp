@@ -1,22 +1,25 @@
 // A picture turned by our own pass lands where SDL's software renderer puts it turned, in
 // the same colours: turned both ways, mirrored, tinted and faded. A mistaken turn (the
 // other way round, a mirror the wrong way, a place off by the picture's size) parts them
-// over most of the picture.
-#include "platform/sdl/turned_copies.h"
-
+// over most of the picture. Both kinds of target the game draws into: a window's (XRGB)
+// and a screenshot's (RGBA, red and blue the other way round, with an alpha of its own).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/sdl/canvas.h"
+
 namespace {
 
 struct Target {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 160, 120, 32, SDL_PIXELFORMAT_RGB888);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
   SDL_Texture* picture = nullptr;
-  Target() {
+  explicit Target(Uint32 format)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, 160, 120, 32, format)),
+        renderer(SDL_CreateSoftwareRenderer(surface)) {
     // An arrow-like picture: its top half red, its bottom half blue, a clear right edge.
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 60, 30, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < 30; ++y)
@@ -39,17 +42,21 @@ struct Target {
   }
 };
 
-TEST(TurnedCopies, LandWhereSdlTurnsThemInNearlyItsColours) {
+TEST(TurnedPictures, LandWhereSdlTurnsThemInNearlyItsColours) {
   struct Case {
     double angle;
     bool flipped;
     SDL_Color tint;
+    Uint32 format;
   };
-  for (const Case& k :
-       {Case{30, false, {255, 255, 255, 255}}, Case{-75, false, {255, 255, 255, 255}},
-        Case{140, true, {255, 255, 255, 255}}, Case{12.5, false, {120, 255, 200, 160}}}) {
-    SCOPED_TRACE(k.angle);
-    Target ours, sdl;
+  for (const Case& k : {Case{30, false, {255, 255, 255, 255}, SDL_PIXELFORMAT_RGB888},
+                        Case{-75, false, {255, 255, 255, 255}, SDL_PIXELFORMAT_RGB888},
+                        Case{140, true, {255, 255, 255, 255}, SDL_PIXELFORMAT_RGB888},
+                        Case{12.5, false, {120, 255, 200, 160}, SDL_PIXELFORMAT_RGB888},
+                        Case{-75, false, {255, 255, 255, 255}, SDL_PIXELFORMAT_RGBA32},
+                        Case{12.5, false, {120, 255, 200, 160}, SDL_PIXELFORMAT_RGBA32}}) {
+    SCOPED_TRACE(testing::Message() << k.angle << " onto " << SDL_GetPixelFormatName(k.format));
+    Target ours(k.format), sdl(k.format);
     for (Target* t : {&ours, &sdl}) {
       SDL_SetRenderDrawColor(t->renderer, 250, 250, 240, 255);
       SDL_RenderClear(t->renderer);
@@ -59,21 +66,20 @@ TEST(TurnedCopies, LandWhereSdlTurnsThemInNearlyItsColours) {
     const SDL_Rect src{0, 0, 60, 30};
     const SDL_FRect dst{40.3f, 45.6f, 75, 37.5f};
     {
-      pw::sdl::Canvas canvas(ours.renderer);
-      pw::sdl::TurnedCopies turned(ours.renderer, canvas);
+      pw::sdl::Canvas canvas(ours.renderer, ours.surface);
       canvas.begin(160, 120);
-      turned.draw(ours.picture, 1, src, dst, k.angle, k.flipped);
+      canvas.copy(ours.picture, 1, src, dst, k.angle, k.flipped);
       canvas.end();
-      turned.endFrame();
       SDL_RenderFlush(ours.renderer);
     }
     SDL_RenderCopyExF(sdl.renderer, sdl.picture, &src, &dst, k.angle, nullptr,
                       k.flipped ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
     SDL_RenderFlush(sdl.renderer);
-    long long off = 0, far = 0;
+    long long off = 0, far = 0, seeThrough = 0;
     for (int y = 0; y < 120; ++y)
       for (int x = 0; x < 160; ++x) {
         const Uint32 a = ours.at(x, y), b = sdl.at(x, y);
+        seeThrough += ours.surface->format->Amask && (a >> 24) != 0xff;
         int d = 0;
         for (int shift = 0; shift < 24; shift += 8)
           d = std::max(d, std::abs(static_cast<int>((a >> shift) & 0xff) -
@@ -85,6 +91,7 @@ TEST(TurnedCopies, LandWhereSdlTurnsThemInNearlyItsColours) {
     // 220 pixels, smoothed here and stepped in SDL's, do the two part.
     EXPECT_LT(off / (160.0 * 120), 4.0);
     EXPECT_LT(far, 330);
+    EXPECT_EQ(seeThrough, 0);  // a picture blended onto an opaque one leaves it opaque
   }
 }
 
