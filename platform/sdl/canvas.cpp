@@ -114,13 +114,14 @@ bool Canvas::useKeptPicture() {
 void Canvas::begin(int w, int h) {
   w_ = w, h_ = h;
   clipped_ = false;
-  // The software renderer draws into the window's surface, which a resize may renew.
-  SDL_Window* window = software_ && !target_ ? SDL_RenderGetWindow(renderer_) : nullptr;
-  surface_ = software_ ? (target_  ? target_
-                          : window ? SDL_GetWindowSurface(window)
-                                   : nullptr)
-                       : nullptr;
-  if (surface_ && !TurnedPictures::blendsOnto(*surface_->format)) surface_ = nullptr;
+  // Our own pass turns pictures straight into the software renderer's pixels: the picture
+  // given, or the window's surface, which a resize may renew.
+  surface_ = target_;
+  if (software_ && !surface_)
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+      surface_ = SDL_GetWindowSurface(window);
+  if (!software_ || (surface_ && !TurnedPictures::blendsOnto(*surface_->format)))
+    surface_ = nullptr;
   calls_.swap(last_);
   calls_.clear();
   vertices_.clear();
@@ -317,8 +318,7 @@ void Canvas::run(const Call& c, const PixelRect& area) {
     case Kind::copyEx:
       if (c.turn) {  // onto the pixels, once SDL has drawn what comes before
         SDL_RenderFlush(renderer_);
-        TurnedPictures::blend(*surface_, intersect(cut, c.bounds), *c.turn, c.src, c.dstF, c.angle,
-                              c.flipped, c.color);
+        TurnedPictures::blend(*surface_, cut, *c.turn, c.src, c.dstF, c.angle, c.flipped, c.color);
         return;
       }
       setTextureLook(c.texture, c.color, c.blend);
