@@ -42,19 +42,25 @@ inline Uint32 mixFour(const Uint32* p, int stride, Uint32 fx, Uint32 fy) {
 #endif
 }
 
-// The picture at (u, v) in 16.16 fixed point, between its four nearest pixels; beyond the
-// picture it is clear, so that the turned edges come out smooth.
+// The picture at (u, v) in 16.16 fixed point, where its four nearest pixels all lie inside
+// the picture.
+inline Uint32 inside(const Uint32* px, int stride, int u, int v) {
+  const Uint32* p = px + (v >> 16) * stride + (u >> 16);
+  const Uint32 a = p[0];
+  if (a == p[1] && a == p[stride] && a == p[stride + 1]) return a;  // a flat area, or clear
+  return mixFour(p, stride, static_cast<Uint32>((u >> 8) & 0xff),
+                 static_cast<Uint32>((v >> 8) & 0xff));
+}
+
+// The same anywhere: beyond the picture it is clear, so that the turned edges come out
+// smooth.
 inline Uint32 bilinear(const Uint32* px, int stride, int w, int h, int u, int v) {
   const int x0 = u >> 16, y0 = v >> 16;
-  const auto fx = static_cast<Uint32>((u >> 8) & 0xff), fy = static_cast<Uint32>((v >> 8) & 0xff);
   if (static_cast<unsigned>(x0) < static_cast<unsigned>(w - 1) &&
-      static_cast<unsigned>(y0) < static_cast<unsigned>(h - 1)) {
-    const Uint32* p = px + y0 * stride + x0;
-    const Uint32 a = p[0], b = p[1], c = p[stride], d = p[stride + 1];
-    if (a == b && a == c && a == d) return a;  // inside a flat area, or clear
-    return mixFour(p, stride, fx, fy);
-  }
+      static_cast<unsigned>(y0) < static_cast<unsigned>(h - 1))
+    return inside(px, stride, u, v);
   if (x0 < -1 || y0 < -1 || x0 >= w || y0 >= h) return 0;
+  const auto fx = static_cast<Uint32>((u >> 8) & 0xff), fy = static_cast<Uint32>((v >> 8) & 0xff);
   auto at = [&](int x, int y) -> Uint32 {
     return x >= 0 && y >= 0 && x < w && y < h ? px[y * stride + x] : 0;
   };
@@ -148,25 +154,31 @@ void TurnedPictures::blend(SDL_Surface& target, const PixelRect& clip, const Tur
   const Uint32 fade = tint.a + (tint.a >> 7);  // 0 to 256
   const bool mustLock = SDL_MUSTLOCK(&target);
   if (mustLock && SDL_LockSurface(&target) != 0) return;
+  // Copies, so that the stores to the target's pixels cannot be taken to change them.
+  const int stride = s.w, pw = part.w, ph = part.h;
+  Uint8* const rows = static_cast<Uint8*>(target.pixels);
+  const int pitch = target.pitch;
   for (int j = 0; j < area.h; ++j) {
     // The row's first pixel centre, turned back into the unturned rectangle, from its centre.
     const float px0 = static_cast<float>(area.x) + 0.5f - cx;
     const float py = static_cast<float>(area.y + j) + 0.5f - cy;
     const float x = px0 * cs + py * sn, y = -px0 * sn + py * cs;
-    int u = static_cast<int>(std::lround(x * kx + 32768.0f * static_cast<float>(part.w) - 32768));
-    int v = static_cast<int>(std::lround(y * ky + 32768.0f * static_cast<float>(part.h) - 32768));
-    auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(target.pixels) +
-                                          (area.y + j) * target.pitch) +
-                area.x;
+    int u = static_cast<int>(std::lround(x * kx + 32768.0f * static_cast<float>(pw) - 32768));
+    int v = static_cast<int>(std::lround(y * ky + 32768.0f * static_cast<float>(ph) - 32768));
+    Uint32* const out = reinterpret_cast<Uint32*>(rows + (area.y + j) * pitch) + area.x;
     // Only where the picture or its smoothed edge is: clear beyond.
-    const auto [fromU, toU] = stepsWithin(u, du, -65536, 65536LL * part.w, area.w);
-    const auto [fromV, toV] = stepsWithin(v, dv, -65536, 65536LL * part.h, area.w);
+    const auto [fromU, toU] = stepsWithin(u, du, -65536, 65536LL * pw, area.w);
+    const auto [fromV, toV] = stepsWithin(v, dv, -65536, 65536LL * ph, area.w);
     const int from = std::max(fromU, fromV), to = std::min(toU, toV);
-    u += from * du, v += from * dv;
-    for (int i = from; i < to; ++i, u += du, v += dv) {
-      Uint32 p = bilinear(px, s.w, part.w, part.h, u, v);
+    if (from >= to) continue;
+    // Within that, where all four neighbours lie inside the picture.
+    const auto [inU0, inU1] = stepsWithin(u, du, 0, 65536LL * (pw - 1), area.w);
+    const auto [inV0, inV1] = stepsWithin(v, dv, 0, 65536LL * (ph - 1), area.w);
+    const int in1 = std::clamp(std::min(inU1, inV1), from, to);
+    const int in0 = std::clamp(std::max(inU0, inV0), from, in1);
+    auto over = [&](int i, Uint32 p) {
       Uint32 a = p >> 24;
-      if (a == 0) continue;
+      if (a == 0) return;
       if (tinted)
         p = ((((p >> 16) & 0xff) * tint.r / 255) << 16) |
             ((((p >> 8) & 0xff) * tint.g / 255) << 8) | ((p & 0xff) * tint.b / 255);
@@ -174,7 +186,14 @@ void TurnedPictures::blend(SDL_Surface& target, const PixelRect& clip, const Tur
       a = (a + (a >> 7)) * fade >> 8;  // 0 to 256
       // Over the target: its own alpha, where it has one, goes towards opaque.
       out[i] = a >= 256 ? p | 0xff000000u : mixPixels(out[i], p | 0xff000000u, a);
-    }
+    };
+    auto edge = [&](int i0, int i1) {
+      for (int i = i0; i < i1; ++i) over(i, bilinear(px, stride, pw, ph, u + i * du, v + i * dv));
+    };
+    edge(from, in0);
+    int iu = u + in0 * du, iv = v + in0 * dv;
+    for (int i = in0; i < in1; ++i, iu += du, iv += dv) over(i, inside(px, stride, iu, iv));
+    edge(in1, to);
   }
   if (mustLock) SDL_UnlockSurface(&target);
 }
