@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/sdl/canvas.h"
 
@@ -93,6 +94,33 @@ TEST(TurnedPictures, LandWhereSdlTurnsThemInNearlyItsColours) {
     EXPECT_LT(far, 330);
     EXPECT_EQ(seeThrough, 0);  // a picture blended onto an opaque one leaves it opaque
   }
+}
+
+// A changed frame is drawn in parts, each cut to its own rectangle: a picture turned across
+// them must come out as it does drawn whole, or seams show where the parts meet.
+TEST(TurnedPictures, DrawnInPartsMatchesDrawnWhole) {
+  pw::sdl::TurnSource picture;
+  picture.w = 60, picture.h = 30;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 60; ++x)  // a smooth ramp, so that any step in the sampling shows
+      picture.pixels.push_back(0xff000000u | Uint32(x * 4) << 16 | Uint32(y * 8) << 8 | 0x40u);
+  auto draw = [&](const std::vector<pw::sdl::PixelRect>& cuts) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 160, 120, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_FillRect(s, nullptr, 0xfffaf0u);
+    for (const pw::sdl::PixelRect& cut : cuts)
+      pw::sdl::TurnedPictures::blend(*s, cut, picture, {0, 0, 60, 30}, {40.3f, 45.6f, 75, 37.5f},
+                                     23.5, false, {255, 255, 255, 200});
+    std::vector<Uint32> px(static_cast<Uint32*>(s->pixels),
+                           static_cast<Uint32*>(s->pixels) + 160 * 120);
+    SDL_FreeSurface(s);
+    return px;
+  };
+  const std::vector<Uint32> whole = draw({{0, 0, 160, 120}});
+  const std::vector<Uint32> parts =
+      draw({{0, 0, 77, 61}, {77, 0, 83, 61}, {0, 61, 51, 59}, {51, 61, 109, 59}});
+  long long differ = 0;
+  for (std::size_t i = 0; i < whole.size(); ++i) differ += whole[i] != parts[i];
+  EXPECT_EQ(differ, 0);
 }
 
 }  // namespace

@@ -137,8 +137,8 @@ void TurnedPictures::blend(SDL_Surface& target, const PixelRect& clip, const Tur
   SDL_Rect part{};
   if (!SDL_IntersectRect(&src, &whole, &part) || !(dst.w >= 1) || !(dst.h >= 1) || tint.a == 0)
     return;
-  const PixelRect area =
-      intersect(intersect(turnedArea(dst, angle), clip), {0, 0, target.w, target.h});
+  const PixelRect turned = turnedArea(dst, angle);
+  const PixelRect area = intersect(intersect(turned, clip), {0, 0, target.w, target.h});
   if (area.empty()) return;
   const double r = angle * M_PI / 180;
   const auto cs = static_cast<float>(std::cos(r)), sn = static_cast<float>(std::sin(r));
@@ -159,12 +159,15 @@ void TurnedPictures::blend(SDL_Surface& target, const PixelRect& clip, const Tur
   Uint8* const rows = static_cast<Uint8*>(target.pixels);
   const int pitch = target.pitch;
   for (int j = 0; j < area.h; ++j) {
-    // The row's first pixel centre, turned back into the unturned rectangle, from its centre.
-    const float px0 = static_cast<float>(area.x) + 0.5f - cx;
+    // The pixel centre where the turned row starts, turned back into the unturned rectangle,
+    // from its centre, and stepped on to the first in the cut: the same pixels whatever the
+    // cut, so that a frame drawn in parts matches one drawn whole.
+    const float px0 = static_cast<float>(turned.x) + 0.5f - cx;
     const float py = static_cast<float>(area.y + j) + 0.5f - cy;
     const float x = px0 * cs + py * sn, y = -px0 * sn + py * cs;
     int u = static_cast<int>(std::lround(x * kx + 32768.0f * static_cast<float>(pw) - 32768));
     int v = static_cast<int>(std::lround(y * ky + 32768.0f * static_cast<float>(ph) - 32768));
+    u += (area.x - turned.x) * du, v += (area.x - turned.x) * dv;
     Uint32* const out = reinterpret_cast<Uint32*>(rows + (area.y + j) * pitch) + area.x;
     // Only where the picture or its smoothed edge is: clear beyond.
     const auto [fromU, toU] = stepsWithin(u, du, -65536, 65536LL * pw, area.w);
