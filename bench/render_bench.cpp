@@ -43,8 +43,9 @@ struct SoftwareWindow {
   }
 };
 
-// One scene played from its start: every iteration is one whole window frame.
-void BM_WindowFrame(benchmark::State& state, const std::string& scene, int w, int h) {
+// One scene played from its start, `warmup` frames on: every iteration is one whole window
+// frame.
+void BM_WindowFrame(benchmark::State& state, const std::string& scene, int w, int h, int warmup) {
   SoftwareWindow win(w, h);
   if (!win.renderer) {
     state.SkipWithError(("no software renderer: " + std::string(SDL_GetError())).c_str());
@@ -67,7 +68,7 @@ void BM_WindowFrame(benchmark::State& state, const std::string& scene, int w, in
     painter->draw(engine, particles.particles(), win.width, win.height);
     SDL_RenderPresent(win.renderer);
   };
-  for (int i = 0; i < 30; ++i) frame();  // the scene's pictures are rasterised here
+  for (int i = 0; i < warmup; ++i) frame();  // the scene's pictures are rasterised here
   double worst = 0, total = 0, redrawn = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -263,15 +264,20 @@ const bool kRegistered = [] {
        {"Scene1", "Scene2", "Scene3", "Scene4", "Scene5", "Scene6", "Scene7", "Scene8", "Scene9",
         "Scene10", "Scene11", "Scene12", "Scene13", "loading"})
     benchmark::RegisterBenchmark((std::string("BM_WindowFrame/") + scene).c_str(), BM_WindowFrame,
-                                 std::string(scene), 1280, 720)
+                                 std::string(scene), 1280, 720, 30)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(300);
+  // The menu at idle, once its opening has played: nothing moves but its endless effects.
+  benchmark::RegisterBenchmark("BM_WindowFrame/Scene1/idle", BM_WindowFrame, std::string("Scene1"),
+                               1280, 720, 300)
+      ->Unit(benchmark::kMillisecond)
+      ->Iterations(300);
   for (const char* scene : {"Scene2", "Scene8"})
     for (auto [w, h] : {std::pair{1024, 768}, {2560, 1080}, {720, 1280}})
       benchmark::RegisterBenchmark(("BM_WindowFrame/" + std::string(scene) + "/" +
                                     std::to_string(w) + "x" + std::to_string(h))
                                        .c_str(),
-                                   BM_WindowFrame, std::string(scene), w, h)
+                                   BM_WindowFrame, std::string(scene), w, h, 30)
           ->Unit(benchmark::kMillisecond)
           ->Iterations(300);
   return true;

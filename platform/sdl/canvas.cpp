@@ -271,9 +271,10 @@ std::vector<PixelRect> Canvas::changedArea() const {
       x = end;
     }
   if (rects.size() > kMostRects || area > kMostShare * w_ * h_) return {screen};
-  // A turned picture is turned anew for every rectangle it meets: those become one.
+  // SDL turns a picture anew for every rectangle it meets: those become one. Our own pass
+  // costs only the pixels in each.
   for (const Call& c : calls_) {
-    if (c.kind != Kind::copyEx && c.kind != Kind::geometry) continue;
+    if ((c.kind != Kind::copyEx || c.turn) && c.kind != Kind::geometry) continue;
     PixelRect joined;
     int meets = 0;
     for (const PixelRect& r : rects)
