@@ -158,6 +158,11 @@ void TurnedPictures::blend(SDL_Surface& target, const PixelRect& clip, const Tur
   const int stride = s.w, pw = part.w, ph = part.h;
   Uint8* const rows = static_cast<Uint8*>(target.pixels);
   const int pitch = target.pitch;
+  // The picture's pixels asked for ahead, row by row: a turned walk crosses its rows in short
+  // pieces that the processor cannot foresee, and after a frame's wait they are seldom
+  // still in cache.
+  for (int y = 0; y < ph; ++y)
+    for (int x = 0; x < pw; x += 16) __builtin_prefetch(px + y * stride + x);
   for (int j = 0; j < area.h; ++j) {
     // The pixel centre where the turned row starts, turned back into the unturned rectangle,
     // from its centre, and stepped on to the first in the cut: the same pixels whatever the
