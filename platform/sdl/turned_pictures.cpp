@@ -158,21 +158,33 @@ void TurnedPictures::blend(SDL_Surface& target, const PixelRect& clip, const Tur
   const int stride = s.w, pw = part.w, ph = part.h;
   Uint8* const rows = static_cast<Uint8*>(target.pixels);
   const int pitch = target.pitch;
-  // The picture's pixels asked for ahead, row by row: a turned walk crosses its rows in short
-  // pieces that the processor cannot foresee, and after a frame's wait they are seldom
-  // still in cache.
-  for (int y = 0; y < ph; ++y)
-    for (int x = 0; x < pw; x += 16) __builtin_prefetch(px + y * stride + x);
-  for (int j = 0; j < area.h; ++j) {
-    // The pixel centre where the turned row starts, turned back into the unturned rectangle,
-    // from its centre, and stepped on to the first in the cut: the same pixels whatever the
-    // cut, so that a frame drawn in parts matches one drawn whole.
+  // The pixel centre where the turned row j starts, turned back into the unturned
+  // rectangle, from its centre, and stepped on to the first in the cut: the same pixels
+  // whatever the cut, so that a frame drawn in parts matches one drawn whole.
+  auto rowStart = [&](int j) {
     const float px0 = static_cast<float>(turned.x) + 0.5f - cx;
     const float py = static_cast<float>(area.y + j) + 0.5f - cy;
     const float x = px0 * cs + py * sn, y = -px0 * sn + py * cs;
-    int u = static_cast<int>(std::lround(x * kx + 32768.0f * static_cast<float>(pw) - 32768));
-    int v = static_cast<int>(std::lround(y * ky + 32768.0f * static_cast<float>(ph) - 32768));
-    u += (area.x - turned.x) * du, v += (area.x - turned.x) * dv;
+    const int u = static_cast<int>(std::lround(x * kx + 32768.0f * static_cast<float>(pw) - 32768));
+    const int v = static_cast<int>(std::lround(y * ky + 32768.0f * static_cast<float>(ph) - 32768));
+    return std::pair{u + (area.x - turned.x) * du, v + (area.x - turned.x) * dv};
+  };
+  {
+    // The part of the picture the cut can reach, asked for ahead row by row: a turned walk
+    // crosses its rows in pieces too short for the processor to foresee, and after a
+    // frame's wait they are seldom still in cache.
+    const auto [u0, v0] = rowStart(0);
+    const auto [u1, v1] = rowStart(area.h - 1);
+    const int x0 = std::max(0, std::min({u0, u1, u0 + area.w * du, u1 + area.w * du}) >> 16);
+    const int x1 = std::min(pw - 1, std::max({u0, u1, u0 + area.w * du, u1 + area.w * du}) >> 16);
+    const int y0 = std::max(0, std::min({v0, v1, v0 + area.w * dv, v1 + area.w * dv}) >> 16);
+    const int y1 = std::min(ph - 1, std::max({v0, v1, v0 + area.w * dv, v1 + area.w * dv}) >> 16);
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; x += 16) __builtin_prefetch(px + y * stride + x);
+  }
+  for (int j = 0; j < area.h; ++j) {
+    const std::pair<int, int> start = rowStart(j);
+    const int u = start.first, v = start.second;
     Uint32* const out = reinterpret_cast<Uint32*>(rows + (area.y + j) * pitch) + area.x;
     // Only where the picture or its smoothed edge is: clear beyond.
     const auto [fromU, toU] = stepsWithin(u, du, -65536, 65536LL * pw, area.w);
