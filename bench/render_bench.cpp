@@ -153,7 +153,7 @@ class SessionWindow final : public pw::HeadlessFrontEnd {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     painter_.draw(engine, particles, w, h);
-    SDL_RenderPresent(renderer_);
+    painter_.show();
     ++frames;
   }
   void prepareScene(const pw::Engine& engine, const std::string& scene) override {

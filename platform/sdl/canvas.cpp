@@ -397,7 +397,7 @@ std::vector<PixelRect> Canvas::staleInLayer() const {
 }
 
 void Canvas::end() {
-  const bool intoKept = keepable_ && useKeptPicture();
+  intoKept_ = keepable_ && useKeptPicture();
   std::vector<PixelRect> area = changedArea();
   const PixelRect screen{0, 0, w_, h_};
   const bool fresh = !keepsPixels_ || w_ != lastW_ || h_ != lastH_;  // nothing to go by
@@ -435,11 +435,26 @@ void Canvas::end() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   lastW_ = w_, lastH_ = h_;
   turned_.endFrame();
-  if (intoKept) {
-    SDL_SetRenderTarget(renderer_, nullptr);
+  if (intoKept_) SDL_SetRenderTarget(renderer_, nullptr);
+  shown_ = std::move(area);
+}
+
+void Canvas::show() {
+  if (shown_.empty()) return;
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  if (software_ && !target_ && window) {
+    // Drawn into the window's own surface: the display server copies only these.
+    SDL_RenderFlush(renderer_);
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& r : shown_) rects.push_back(sdlRect(r));
+    if (SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) == 0)
+      return;
+  }
+  if (intoKept_ && kept_) {
     SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
   }
+  SDL_RenderPresent(renderer_);
 }
 
 }  // namespace pw::sdl

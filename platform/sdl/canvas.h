@@ -56,6 +56,9 @@ class Canvas {
                 const int* indices, int indexCount);
   // Draws the frame: all of it, or where it differs from the last one.
   void end();
+  // Puts the frame end() drew on the window: only what changed, where the window allows it,
+  // and nothing at all when nothing changed, as the window still shows it.
+  void show();
   // The next frame is drawn whole: the target may have lost its pixels (a window event).
   void drawWholeNext() { lastW_ = lastH_ = -1; }
   // Whether the target is SDL's software renderer, which also turns and scales on the CPU.
@@ -109,6 +112,8 @@ class Canvas {
   std::vector<int> indices_;
   int lastW_ = -1, lastH_ = -1;
   long long redrawn_ = 0;
+  std::vector<PixelRect> shown_;  // what the last end() drew, for show()
+  bool intoKept_ = false;         // the last end() drew into kept_
   SDL_Texture* layer_ = nullptr;
   std::size_t layerCalls_ = 0;
   std::vector<int> changing_;  // per call, the frames in a row on which it changed

@@ -43,6 +43,8 @@ class Painter {
   std::size_t textureBytes() const { return sprites_.bytes(); }
   // The next frame is drawn whole, for when the window may have lost its pixels.
   void drawWholeNext() { canvas_.drawWholeNext(); }
+  // Shows the frame draw() drew: what changed, or nothing when nothing did.
+  void show() { canvas_.show(); }
   // Pixels the last frame drew again: where it differed from the one before.
   long long redrawnArea() const { return canvas_.redrawnArea(); }
 

@@ -229,7 +229,7 @@ class WindowFrontEnd final : public FrontEnd {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     painter_.draw(engine, particles, w, h);
-    SDL_RenderPresent(renderer_);
+    painter_.show();
     if (reportFirstFrame_) {  // for scripts/measure-startup: the wall clock when it showed
       reportFirstFrame_ = false;
       const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
