@@ -405,7 +405,6 @@ void Canvas::end() {
   if (fresh || layerCalls_ > calls_.size() || (steady && layerCalls_ && steady != layerCalls_))
     dropLayer();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  redrawn_ = 0;
   // The layer is made on a frame drawn whole: the bottom calls, read back, then the rest.
   const bool making = !area.empty() && layerCalls_ == 0 && steady >= 2;
   if (making) {
@@ -415,8 +414,8 @@ void Canvas::end() {
   }
   const std::vector<PixelRect> stale = making ? std::vector<PixelRect>{} : staleInLayer();
   bool lost = false;
+  const std::size_t from = making ? steady : layerCalls_;
   for (const PixelRect& r : area) {
-    const std::size_t from = making ? steady : layerCalls_;
     if (layerCalls_ && !making) {
       if (std::any_of(stale.begin(), stale.end(),
                       [&](const PixelRect& s) { return !intersect(s, r).empty(); })) {
@@ -429,7 +428,6 @@ void Canvas::end() {
       }
     }
     for (std::size_t i = from; i < calls_.size(); ++i) run(calls_[i], r);
-    redrawn_ += static_cast<long long>(r.w) * r.h;
   }
   if (lost) dropLayer();
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -437,6 +435,12 @@ void Canvas::end() {
   turned_.endFrame();
   if (intoKept_) SDL_SetRenderTarget(renderer_, nullptr);
   shown_ = std::move(area);
+}
+
+long long Canvas::redrawnArea() const {
+  long long area = 0;
+  for (const PixelRect& r : shown_) area += static_cast<long long>(r.w) * r.h;
+  return area;
 }
 
 void Canvas::show() {
@@ -450,7 +454,7 @@ void Canvas::show() {
     if (SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) == 0)
       return;
   }
-  if (intoKept_ && kept_) {
+  if (intoKept_) {
     SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
   }

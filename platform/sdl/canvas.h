@@ -4,9 +4,9 @@
 // a screenshot's picture) is drawn again only inside the rectangles where this frame's
 // calls differ from the last frame's, so a menu whose buttons pulse redraws the buttons,
 // not the backdrop. Other renderers draw into a picture of the window's size that keeps
-// its pixels in the same way, copied whole to the window every frame; without one they
-// draw the window whole every frame. Beneath a call that changes on every frame (a title
-// that swings), the composed pixels are kept as one picture, the layer, so that a changed
+// its pixels in the same way, copied whole to the window on every frame that changed;
+// without one they draw the window whole every frame. Beneath a call that changes on every frame (a
+// title that swings), the composed pixels are kept as one picture, the layer, so that a changed
 // rectangle costs one plain copy and the calls above it rather than every blend beneath;
 // where a call in the layer changes (a cloud that drifts), the layer is mended.
 #include <SDL.h>
@@ -64,7 +64,7 @@ class Canvas {
   // Whether the target is SDL's software renderer, which also turns and scales on the CPU.
   bool software() const { return software_; }
   // Pixels drawn by the last end(), for benchmarks.
-  long long redrawnArea() const { return redrawn_; }
+  long long redrawnArea() const;
   // How many of the frame's first calls the layer holds (0: none), for tests.
   std::size_t layerCalls() const { return layerCalls_; }
 
@@ -111,7 +111,6 @@ class Canvas {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   int lastW_ = -1, lastH_ = -1;
-  long long redrawn_ = 0;
   std::vector<PixelRect> shown_;  // what the last end() drew, for show()
   bool intoKept_ = false;         // the last end() drew into kept_
   SDL_Texture* layer_ = nullptr;

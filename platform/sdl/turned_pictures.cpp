@@ -175,10 +175,10 @@ void TurnedPictures::blend(SDL_Surface& target, const PixelRect& clip, const Tur
     // frame's wait they are seldom still in cache.
     const auto [u0, v0] = rowStart(0);
     const auto [u1, v1] = rowStart(area.h - 1);
-    const int x0 = std::max(0, std::min({u0, u1, u0 + area.w * du, u1 + area.w * du}) >> 16);
-    const int x1 = std::min(pw - 1, std::max({u0, u1, u0 + area.w * du, u1 + area.w * du}) >> 16);
-    const int y0 = std::max(0, std::min({v0, v1, v0 + area.w * dv, v1 + area.w * dv}) >> 16);
-    const int y1 = std::min(ph - 1, std::max({v0, v1, v0 + area.w * dv, v1 + area.w * dv}) >> 16);
+    const auto [uLo, uHi] = std::minmax({u0, u1, u0 + area.w * du, u1 + area.w * du});
+    const auto [vLo, vHi] = std::minmax({v0, v1, v0 + area.w * dv, v1 + area.w * dv});
+    const int x0 = std::max(0, uLo >> 16), x1 = std::min(pw - 1, uHi >> 16);
+    const int y0 = std::max(0, vLo >> 16), y1 = std::min(ph - 1, vHi >> 16);
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; x += 16) __builtin_prefetch(px + y * stride + x);
   }
