@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -46,8 +47,12 @@ inline Uint32 mixFour(const Uint32* p, int stride, Uint32 fx, Uint32 fy) {
 // the picture.
 inline Uint32 inside(const Uint32* px, int stride, int u, int v) {
   const Uint32* p = px + (v >> 16) * stride + (u >> 16);
-  const Uint32 a = p[0];
-  if (a == p[1] && a == p[stride] && a == p[stride + 1]) return a;  // a flat area, or clear
+  // Two pixels of each row in one read: in a flat area, or a clear one, all four are equal.
+  std::uint64_t top, bottom;
+  std::memcpy(&top, p, sizeof top);
+  std::memcpy(&bottom, p + stride, sizeof bottom);
+  if (top == bottom && static_cast<Uint32>(top) == static_cast<Uint32>(top >> 32))
+    return static_cast<Uint32>(top);
   return mixFour(p, stride, static_cast<Uint32>((u >> 8) & 0xff),
                  static_cast<Uint32>((v >> 8) & 0xff));
 }
@@ -151,7 +156,8 @@ void TurnedPictures::blend(SDL_Surface& target, const PixelRect& clip, const Tur
             dv = static_cast<int>(std::lround(-sn * ky));
   const bool swapRB = target.format->Rmask == 0xffu;
   const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
-  const Uint32 fade = tint.a + (tint.a >> 7);  // 0 to 256
+  const Uint32 fade = tint.a + (tint.a >> 7);            // 0 to 256
+  const bool plain = !tinted && !swapRB && fade == 256;  // an opaque pixel lands as it is
   const bool mustLock = SDL_MUSTLOCK(&target);
   if (mustLock && SDL_LockSurface(&target) != 0) return;
   // Copies, so that the stores to the target's pixels cannot be taken to change them.
@@ -212,7 +218,13 @@ void TurnedPictures::blend(SDL_Surface& target, const PixelRect& clip, const Tur
     };
     edge(from, in0);
     int iu = u + in0 * du, iv = v + in0 * dv;
-    for (int i = in0; i < in1; ++i, iu += du, iv += dv) over(i, inside(px, stride, iu, iv));
+    for (int i = in0; i < in1; ++i, iu += du, iv += dv) {
+      const Uint32 p = inside(px, stride, iu, iv);
+      if (plain && p >= 0xff000000u)
+        out[i] = p;
+      else
+        over(i, p);
+    }
     edge(in1, to);
   }
   if (mustLock) SDL_UnlockSurface(&target);
