@@ -133,9 +133,14 @@ void Mixer::limit(float* frames, std::size_t count) {
     delay_[2 * head_] = in[0];
     delay_[2 * head_ + 1] = in[1];
     const float outgoing = need_[head_];
-    need_[head_] = peak > kCeiling ? kCeiling / peak : 1;
+    const float need = peak > kCeiling ? kCeiling / peak : 1;
+    loud_ += (need < 1) - (outgoing < 1);
+    need_[head_] = need;
     head_ = (head_ + 1) % kLookaheadFrames;
-    const float lowest = std::min(outgoing, *std::min_element(need_.begin(), need_.end()));
+    // Mostly nothing near the ceiling: then there is no window to search.
+    const float lowest = loud_ == 0 && outgoing == 1
+                             ? 1.0f
+                             : std::min(outgoing, *std::min_element(need_.begin(), need_.end()));
     gain_ = lowest < gain_ ? std::max(lowest, gain_ - (gain_ - lowest) * kAttack)
                            : std::min(lowest, gain_ + kRelease);
     for (int c = 0; c < 2; ++c) f[c] = std::clamp(f[c] * gain_, -kCeiling, kCeiling);

@@ -59,6 +59,7 @@ class Mixer {
   std::array<float, 2 * kLookaheadFrames> delay_{};
   std::array<float, kLookaheadFrames> need_{};
   std::size_t head_ = 0;
+  int loud_ = 0;  // frames in need_ that need less than 1
   float gain_ = 1;
   std::vector<float> scratch_;
 };
