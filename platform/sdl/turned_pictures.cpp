@@ -175,22 +175,26 @@ void TurnedPictures::blend(SDL_Surface& target, const PixelRect& clip, const Tur
     const int v = static_cast<int>(std::lround(y * ky + 32768.0f * static_cast<float>(ph) - 32768));
     return std::pair{u + (area.x - turned.x) * du, v + (area.x - turned.x) * dv};
   };
-  {
-    // The part of the picture the cut can reach, asked for ahead row by row: a turned walk
-    // crosses its rows in pieces too short for the processor to foresee, and after a
-    // frame's wait they are seldom still in cache.
-    const auto [u0, v0] = rowStart(0);
-    const auto [u1, v1] = rowStart(area.h - 1);
-    const auto [uLo, uHi] = std::minmax({u0, u1, u0 + area.w * du, u1 + area.w * du});
-    const auto [vLo, vHi] = std::minmax({v0, v1, v0 + area.w * dv, v1 + area.w * dv});
-    const int x0 = std::max(0, uLo >> 16), x1 = std::min(pw - 1, uHi >> 16);
-    const int y0 = std::max(0, vLo >> 16), y1 = std::min(ph - 1, vHi >> 16);
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; x += 16) __builtin_prefetch(px + y * stride + x);
-  }
+  // The pixels a row will read, asked for a few rows ahead: a turned walk crosses the
+  // picture's rows in pieces too short for the processor to foresee, and after a frame's
+  // wait they are seldom still in cache.
+  auto fetchAhead = [&](int j) {
+    const auto [u, v] = rowStart(j);
+    for (int i = 0; i < area.w; i += 8) {
+      const int x = (u + i * du) >> 16, y = (v + i * dv) >> 16;
+      if (static_cast<unsigned>(x) < static_cast<unsigned>(pw) &&
+          static_cast<unsigned>(y) + 1 < static_cast<unsigned>(ph)) {
+        __builtin_prefetch(px + y * stride + x);
+        __builtin_prefetch(px + (y + 1) * stride + x);
+      }
+    }
+  };
+  constexpr int kAhead = 4;
+  for (int j = 0; j < std::min(kAhead, area.h); ++j) fetchAhead(j);
   for (int j = 0; j < area.h; ++j) {
     const std::pair<int, int> start = rowStart(j);
     const int u = start.first, v = start.second;
+    if (j + kAhead < area.h) fetchAhead(j + kAhead);
     Uint32* const out = reinterpret_cast<Uint32*>(rows + (area.y + j) * pitch) + area.x;
     // Only where the picture or its smoothed edge is: clear beyond.
     const auto [fromU, toU] = stepsWithin(u, du, -65536, 65536LL * pw, area.w);
