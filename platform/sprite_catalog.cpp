@@ -153,11 +153,14 @@ void SpriteCatalog::loadCollection(const std::filesystem::path& manifest) {
     c.sprites.push_back(std::move(info));
   }
   // The pictures, once the manifest itself is known to be sound.
-  for (std::size_t i = 0; i < c.sprites.size(); ++i)
-    if (auto problem = pictureProblem(c.folder / c.sprites[i].file))
-      throw SceneDataError(file, places[i],
-                           "the picture " + c.sprites[i].file + " of sprite \"" +
-                               c.sprites[i].name + "\" " + *problem);
+  for (std::size_t i = 0; i < c.sprites.size(); ++i) {
+    SpriteInfo& info = c.sprites[i];
+    info.path = (c.folder / info.file).string();
+    if (auto problem = pictureProblem(info.path))
+      throw SceneDataError(
+          file, places[i],
+          "the picture " + info.file + " of sprite \"" + info.name + "\" " + *problem);
+  }
   collections_[c.name] = std::move(c);
 }
 

@@ -16,6 +16,7 @@ struct SpriteInfo {
   std::string name;
   int id = -1;
   std::string file;        // relative to the collection folder
+  std::string path;        // the file with its folder, as it is read
   Vec2 pivot{0.5f, 0.5f};  // 0..1 inside the picture, from its bottom left
   Vec2 size{1, 1};         // world units
 };

@@ -14,30 +14,33 @@ TEST(SpriteTextures, AnOpeningSceneKeepsWhatItDrawsAndWhatWasMadeForIt) {
   {
     pw::sdl::SvgRasteriser rasteriser(1);
     pw::sdl::SpriteTextures textures(renderer, rasteriser);
-    pw::SpriteCollection c{
-        "test", std::filesystem::path(PW_SOURCE_DIR) / "tests/data/render/sprites/test", {}};
-    const pw::SpriteInfo left{"red", 0, "red.svg"}, drawn{"blue", 1, "blue.svg"},
-        ahead{"green", 2, "green.svg"};
-    ASSERT_TRUE(textures.picture(c, left, 16, 16).texture);  // the old scene's
+    const auto folder = std::filesystem::path(PW_SOURCE_DIR) / "tests/data/render/sprites/test";
+    auto sprite = [&](const char* name, int id) {
+      const std::string file = std::string(name) + ".svg";
+      return pw::SpriteInfo{name, id, file, (folder / file).string()};
+    };
+    const pw::SpriteInfo left = sprite("red", 0), drawn = sprite("blue", 1),
+                         ahead = sprite("green", 2);
+    ASSERT_TRUE(textures.picture(left, 16, 16).texture);  // the old scene's
     textures.endFrame();
-    ASSERT_TRUE(textures.picture(c, drawn, 16, 16).texture);  // the new scene's first frame
-    textures.request(c, ahead, 8, 8, false);                  // the coming scene's
-    textures.picture(c, ahead, 8, 8);
-    textures.request(c, ahead, 12, 12, false);
-    while (!textures.ready(c, ahead, 12, 12)) SDL_Delay(1);
+    ASSERT_TRUE(textures.picture(drawn, 16, 16).texture);  // the new scene's first frame
+    textures.request(ahead, 8, 8, false);                  // the coming scene's
+    textures.picture(ahead, 8, 8);
+    textures.request(ahead, 12, 12, false);
+    while (!textures.ready(ahead, 12, 12)) SDL_Delay(1);
     textures.keepOnlyThisFrame();
     textures.endFrame();
-    EXPECT_FALSE(textures.ready(c, left, 16, 16));
-    EXPECT_TRUE(textures.ready(c, drawn, 16, 16));
-    EXPECT_TRUE(textures.ready(c, ahead, 8, 8));
-    EXPECT_TRUE(textures.ready(c, ahead, 12, 12));
+    EXPECT_FALSE(textures.ready(left, 16, 16));
+    EXPECT_TRUE(textures.ready(drawn, 16, 16));
+    EXPECT_TRUE(textures.ready(ahead, 8, 8));
+    EXPECT_TRUE(textures.ready(ahead, 12, 12));
     EXPECT_EQ(textures.bytes(), (16u * 16 + 8 * 8 + 12 * 12) * 4);
 
     // Made ahead counts as drawn once: the next scene change drops it when unused.
-    textures.picture(c, drawn, 16, 16);
+    textures.picture(drawn, 16, 16);
     textures.keepOnlyThisFrame();
-    EXPECT_FALSE(textures.ready(c, ahead, 12, 12));
-    EXPECT_TRUE(textures.ready(c, drawn, 16, 16));
+    EXPECT_FALSE(textures.ready(ahead, 12, 12));
+    EXPECT_TRUE(textures.ready(drawn, 16, 16));
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);

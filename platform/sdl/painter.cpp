@@ -111,7 +111,7 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
   for (const DrawItem& item : list.items) {
     picks_.push_back(pick(engine, item));
     const Pick& p = picks_.back();
-    if (p.info) sprites_.request(*p.collection, *p.info, p.w, p.h, true);
+    if (p.info) sprites_.request(*p.info, p.w, p.h, true);
   }
   // Clearing costs a pass over the whole window: under an opaque backdrop only the margins
   // are filled, plainly, as a blended veil over them would cost more than the scene.
@@ -134,14 +134,14 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
     std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 1 < frame_; });
 }
 
-void Painter::prefetch(const SpriteCollection& c, const SpriteInfo& info, Vec2 pixels) {
+void Painter::prefetch(const SpriteInfo& info, Vec2 pixels) {
   const int w = roundPixels(pixels.x), h = roundPixels(pixels.y);
-  if (w > 0 && h > 0 && w <= 4096 && h <= 4096) sprites_.request(c, info, w, h, false);
+  if (w > 0 && h > 0 && w <= 4096 && h <= 4096) sprites_.request(info, w, h, false);
 }
 
 void Painter::prefetchScene(const Engine& engine, const std::string& scene) {
   for (const ScenePicture& p : scenePictures(engine, scene, view_.pixelsPerUnit()))
-    prefetch(*p.collection, *p.info, p.pixels);
+    prefetch(*p.info, p.pixels);
 }
 
 bool Painter::coversPicture(const Engine& engine, const DrawItem& item, const Pick& p) {
@@ -176,7 +176,7 @@ Painter::Pick Painter::sized(const SceneObject* o, const SpriteCollection* c,
     if (back || seen.same >= kStillFrames) return {c, info, ew, eh};
   }
   // While the size changes, a picture made already stands in, scaled by a little.
-  const Picture have = sprites_.anySize(*c, *info);
+  const Picture have = sprites_.anySize(*info);
   if (have.texture && have.width >= 0.8f * pw && have.height >= 0.8f * ph && have.width <= 2 * pw &&
       have.height <= 2 * ph)
     return {c, info, have.width, have.height};
@@ -253,11 +253,10 @@ void startFirstFrame(SvgRasteriser& rasteriser, const Engine& engine,
 
 Picture Painter::picture(const Pick& p) {
   if (!p.info) return {};
-  if (sprites_.ready(*p.collection, *p.info, p.w, p.h))
-    return sprites_.picture(*p.collection, *p.info, p.w, p.h);
+  if (sprites_.ready(*p.info, p.w, p.h)) return sprites_.picture(*p.info, p.w, p.h);
   // Being rasterised: another size of it stands in for a frame or two.
-  if (Picture other = sprites_.anySize(*p.collection, *p.info); other.texture) return other;
-  return sprites_.picture(*p.collection, *p.info, p.w, p.h);
+  if (Picture other = sprites_.anySize(*p.info); other.texture) return other;
+  return sprites_.picture(*p.info, p.w, p.h);
 }
 
 void Painter::drawItem(const Engine& engine, const DrawList& list, const DrawItem& item,

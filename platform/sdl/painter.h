@@ -35,7 +35,7 @@ class Painter {
   void draw(const Engine& engine, const std::vector<Particle>& particles, int pixelWidth,
             int pixelHeight);
   // Starts rasterising a picture that a coming frame will draw `pixels` wide and high.
-  void prefetch(const SpriteCollection& c, const SpriteInfo& info, Vec2 pixels);
+  void prefetch(const SpriteInfo& info, Vec2 pixels);
   // Starts rasterising every picture the scene shows when it opens, at this view's size.
   void prefetchScene(const Engine& engine, const std::string& scene);
   // The view of the last frame drawn, for turning pointer positions into world ones.

@@ -71,10 +71,11 @@ std::shared_ptr<const std::string> SpriteTextures::svgText(const std::string& pa
   return svgs_.emplace(path, std::make_shared<const std::string>(text.str())).first->second;
 }
 
-SpriteTextures::Entry& SpriteTextures::entry(const SpriteCollection& c, const SpriteInfo& info,
-                                             int w, int h, bool urgent) {
-  const std::string path = (c.folder / info.file).string();
-  auto [it, fresh] = pictures_.try_emplace(Key{path, w, h});
+SpriteTextures::Entry& SpriteTextures::entry(const SpriteInfo& info, int w, int h, bool urgent) {
+  const std::string& path = info.path;
+  auto it = pictures_.find(std::tie(path, w, h));
+  const bool fresh = it == pictures_.end();
+  if (fresh) it = pictures_.try_emplace(Key{path, w, h}).first;
   Entry& e = it->second;
   if (fresh) {
     names_.try_emplace(path, info.name);
@@ -101,32 +102,31 @@ void SpriteTextures::upload(const std::string& path, Entry& e) {
   bytes_ += e.bytes;
 }
 
-void SpriteTextures::request(const SpriteCollection& c, const SpriteInfo& info, int w, int h,
-                             bool urgent) {
-  Entry& e = entry(c, info, w, h, urgent);
+void SpriteTextures::request(const SpriteInfo& info, int w, int h, bool urgent) {
+  Entry& e = entry(info, w, h, urgent);
   if (!urgent) e.ahead = true;
 }
 
-bool SpriteTextures::ready(const SpriteCollection& c, const SpriteInfo& info, int w, int h) {
-  auto it = pictures_.find(Key{(c.folder / info.file).string(), w, h});
+bool SpriteTextures::ready(const SpriteInfo& info, int w, int h) {
+  auto it = pictures_.find(std::tie(info.path, w, h));
   if (it == pictures_.end()) return false;
   Entry& e = it->second;
   if (e.job && e.job->done()) upload(std::get<0>(it->first), e);
   return !e.job;
 }
 
-Picture SpriteTextures::picture(const SpriteCollection& c, const SpriteInfo& info, int w, int h) {
-  Entry& e = entry(c, info, w, h, true);
-  if (e.job) upload((c.folder / info.file).string(), e);
+Picture SpriteTextures::picture(const SpriteInfo& info, int w, int h) {
+  Entry& e = entry(info, w, h, true);
+  if (e.job) upload(info.path, e);
   e.lastUsed = frame_;
   e.ahead = false;
   return e.picture;
 }
 
-Picture SpriteTextures::anySize(const SpriteCollection& c, const SpriteInfo& info) {
-  const std::string path = (c.folder / info.file).string();
+Picture SpriteTextures::anySize(const SpriteInfo& info) {
+  const std::string& path = info.path;
   Entry* best = nullptr;
-  for (auto it = pictures_.lower_bound(Key{path, 0, 0});
+  for (auto it = pictures_.lower_bound(std::tuple<const std::string&, int, int>(path, 0, 0));
        it != pictures_.end() && std::get<0>(it->first) == path; ++it)
     if (!it->second.job && it->second.picture.texture &&
         (!best || it->second.picture.width > best->picture.width))
@@ -187,7 +187,7 @@ void SpriteTextures::endFrame() {
   }
 }
 
-void SpriteTextures::drop(std::map<Key, Entry>::iterator it) {
+void SpriteTextures::drop(Pictures::iterator it) {
   if (it->second.picture.texture) SDL_DestroyTexture(it->second.picture.texture);
   bytes_ -= it->second.bytes;
   pictures_.erase(it);

@@ -35,16 +35,15 @@ class SpriteTextures {
 
   // Starts rasterising the sprite at w x h unless it is there or on its way. Asked for
   // ahead (not urgent), it is kept until it is drawn or a scene opens.
-  void request(const SpriteCollection& collection, const SpriteInfo& info, int w, int h,
-               bool urgent);
+  void request(const SpriteInfo& info, int w, int h, bool urgent);
   // Whether the picture at w x h can be drawn without waiting.
-  bool ready(const SpriteCollection& collection, const SpriteInfo& info, int w, int h);
+  bool ready(const SpriteInfo& info, int w, int h);
   // The picture at w x h, waited for or rasterised now; no texture when its file cannot be
   // read (after one warning).
-  Picture picture(const SpriteCollection& collection, const SpriteInfo& info, int w, int h);
+  Picture picture(const SpriteInfo& info, int w, int h);
   // The largest picture of the sprite that is ready at any size, to draw scaled while the
   // right size is made; no texture when there is none.
-  Picture anySize(const SpriteCollection& collection, const SpriteInfo& info);
+  Picture anySize(const SpriteInfo& info);
   // A magenta checker for sprites the catalog does not know.
   SDL_Texture* placeholder();
   // A soft round dot for particles without a sprite.
@@ -65,16 +64,18 @@ class SpriteTextures {
     std::uint64_t lastUsed = 0;
     bool ahead = false;  // asked for ahead and not drawn since
   };
-  void drop(std::map<std::tuple<std::string, int, int>, Entry>::iterator it);
   using Key = std::tuple<std::string, int, int>;  // file path, raster width and height
+  // Found by a key that refers to the path, so that a lookup copies nothing.
+  using Pictures = std::map<Key, Entry, std::less<>>;
+  void drop(Pictures::iterator it);
 
-  Entry& entry(const SpriteCollection& c, const SpriteInfo& info, int w, int h, bool urgent);
+  Entry& entry(const SpriteInfo& info, int w, int h, bool urgent);
   void upload(const std::string& name, Entry& e);
   std::shared_ptr<const std::string> svgText(const std::string& path);
 
   SDL_Renderer* renderer_;
   SvgRasteriser& rasteriser_;
-  std::map<Key, Entry> pictures_;
+  Pictures pictures_;
   std::map<std::string, std::string> names_;  // path -> sprite name, for warnings
   std::map<std::string, std::shared_ptr<const std::string>> svgs_;  // file contents, read once
   SDL_Texture* placeholder_ = nullptr;
