@@ -14,6 +14,7 @@
 #include <string>
 
 #include "frame/game.h"
+#include "frame/game_manager.h"
 #include "frame/loading_scene.h"
 #include "platform/control.h"
 #include "platform/engine.h"
@@ -51,6 +52,7 @@ void BM_WindowFrame(benchmark::State& state, const std::string& scene, int w, in
     state.SkipWithError(("no software renderer: " + std::string(SDL_GetError())).c_str());
     return;
   }
+  GameManager::Instance().startAfresh();  // each repetition opens the menu as a process does
   const pw::BehaviourRegistry reg = pedalworks::gameBehaviours();
   pw::EngineConfig c;
   c.sceneRoot = std::filesystem::path(PW_SOURCE_DIR) / "scenes";
