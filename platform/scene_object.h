@@ -60,6 +60,7 @@ class SceneObject {
   void setActive(bool on);
 
   SceneObject* parent() const;
+  bool hasParent() const { return static_cast<bool>(parent_); }
   const std::vector<ObjectId>& children() const { return children_; }
   // Reparents; with keepWorld the object stays where it is on screen.
   void setParent(SceneObject* parent, bool keepWorld = true);

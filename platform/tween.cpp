@@ -11,7 +11,7 @@ bool TweenRequest::sameSettings(const TweenRequest& o) const {
          axes[1] == o.axes[1] && axes[2] == o.axes[2] && isLocal == o.isLocal &&
          seconds == o.seconds && unitsPerSecond == o.unitsPerSecond &&
          delaySeconds == o.delaySeconds && curve == o.curve && loopMode == o.loopMode &&
-         onComplete == o.onComplete && onCompleteTarget == o.onCompleteTarget;
+         onComplete.name() == o.onComplete.name() && onCompleteTarget == o.onCompleteTarget;
 }
 
 void TweenService::start(const TweenRequest& r) {
@@ -103,7 +103,7 @@ void TweenService::apply(Tween& t, SceneObject* o, float f) {
     if (t.req.axes[1]) field.y = v.y;
     if (t.req.axes[2]) field.z = v.z;
   };
-  const bool inPlace = t.req.isLocal || !o->parent();
+  const bool inPlace = t.req.isLocal || !o->hasParent();
   switch (t.req.kind) {
     case TweenKind::move:
       if (inPlace) {
@@ -165,7 +165,7 @@ void TweenService::advance(double dt) {
       }
       apply(t, o, 1);
       const Loop mode = t.req.loopMode;
-      const std::string member = t.req.onComplete;
+      const CallName member = t.req.onComplete;
       const ObjectId target = t.req.onCompleteTarget;
       if (mode == Loop::none) {
         t.dead = true;

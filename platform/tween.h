@@ -17,23 +17,24 @@ namespace pw {
 class Engine;
 class SceneObject;
 
-enum class TweenKind { move, scale, rotate, shakeRotation };
-enum class Loop { none, loop, pingPong };
+enum class TweenKind : std::uint8_t { move, scale, rotate, shakeRotation };
+enum class Loop : std::uint8_t { none, loop, pingPong };
 
 // One request, written as a chain:
 //   TweenRequest::move(id).x(1).time(0.5).then(pw::call<&Door::opened>(), id).
+// What a running tween reads every frame comes first, packed.
 struct TweenRequest {
   ObjectId object;
   TweenKind kind = TweenKind::move;
-  Vec3 target;
   bool axes[3] = {false, false, false};  // which coordinates the target sets
   bool isLocal = false;
+  Loop loopMode = Loop::none;
+  Ease curve = Ease::easeOutExpo;
+  Vec3 target;
   float seconds = 1;
   std::optional<float> unitsPerSecond;  // replaces the time: distance / speed
   float delaySeconds = 0;
-  Ease curve = Ease::easeOutExpo;
-  Loop loopMode = Loop::none;
-  std::string onComplete;
+  CallName onComplete;
   ObjectId onCompleteTarget;
 
   static TweenRequest move(ObjectId o) { return make(o, TweenKind::move); }
@@ -52,7 +53,7 @@ struct TweenRequest {
   TweenRequest& ease(Ease e) { return curve = e, *this; }
   TweenRequest& loop(Loop l) { return loopMode = l, *this; }
   TweenRequest& then(CallName member, ObjectId target) {
-    onComplete = std::string(member.name());
+    onComplete = member;
     onCompleteTarget = target;
     return *this;
   }
@@ -160,17 +161,18 @@ class TweenService {
 
  private:
   struct Tween {
-    // What every frame reads comes first; the request's completion name sits at the end.
+    // What every frame reads comes first, the start of the request included; what only
+    // a tween that has not begun reads comes last.
     bool begun = false;
     bool dead = false;
     bool paused = false;
     bool reversed = false;
-    double delayLeft = 0;
-    std::uint64_t requestedFrame = 0;  // the frame it was asked for counts no time of it
     double elapsed = 0;
     double duration = 0;
     Vec3 from, to;
     TweenRequest req;
+    double delayLeft = 0;
+    std::uint64_t requestedFrame = 0;  // the frame it was asked for counts no time of it
   };
   bool begin(std::size_t i);
   void apply(Tween& t, SceneObject* o, float f);
