@@ -181,9 +181,9 @@ void TurnedPictures::blend(SDL_Surface& target, const PixelRect& clip, const Tur
   auto fetchAhead = [&](int j) {
     const auto [u, v] = rowStart(j);
     for (int i = 0; i < area.w; i += 8) {
-      const int x = (u + i * du) >> 16, y = (v + i * dv) >> 16;
-      if (static_cast<unsigned>(x) < static_cast<unsigned>(pw) &&
-          static_cast<unsigned>(y) + 1 < static_cast<unsigned>(ph)) {
+      const long long x = (u + static_cast<long long>(i) * du) >> 16,
+                      y = (v + static_cast<long long>(i) * dv) >> 16;
+      if (x >= 0 && x < pw && y >= 0 && y + 1 < ph) {
         __builtin_prefetch(px + y * stride + x);
         __builtin_prefetch(px + (y + 1) * stride + x);
       }
