@@ -5,10 +5,11 @@
 // calls differ from the last frame's, so a menu whose buttons pulse redraws the buttons,
 // not the backdrop. Other renderers draw into a picture of the window's size that keeps
 // its pixels in the same way, copied whole to the window on every frame that changed;
-// without one they draw the window whole every frame. Beneath a call that changes on every frame (a
-// title that swings), the composed pixels are kept as one picture, the layer, so that a changed
-// rectangle costs one plain copy and the calls above it rather than every blend beneath;
-// where a call in the layer changes (a cloud that drifts), the layer is mended.
+// without one they draw the window whole every frame. Beneath a call that changes on
+// every frame (a title that swings), the composed pixels are kept as one picture, the
+// layer, so that a changed rectangle costs one plain copy and the calls above it rather
+// than every blend beneath; where a call in the layer changes (a cloud that drifts), the
+// layer is mended.
 #include <SDL.h>
 
 #include <cstdint>
