@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/numbers.h"
+#include "platform/base/numbers.h"
 
 #ifndef PW_VERSION
 #define PW_VERSION "unknown"

@@ -10,19 +10,19 @@
 #include <variant>
 
 #include "app/command_line.h"
+#include "app/game.h"
 #include "app/scene_folder.h"
-#include "frame/game.h"
 #include "frame/parents_settings.h"
 #include "platform/control.h"
 #include "platform/engine.h"
 #include "platform/fatal_error.h"
 #include "platform/front_end.h"
 #include "platform/headless_front_end.h"
-#include "platform/particles.h"
 #include "platform/run_options.h"
-#include "platform/scene_data_error.h"
-#include "platform/sound_bank.h"
-#include "platform/sound_export.h"
+#include "platform/scene/particles.h"
+#include "platform/scene/scene_data_error.h"
+#include "platform/sound/sound_bank.h"
+#include "platform/sound/sound_export.h"
 #ifdef PW_HAVE_SDL
 #include "platform/sdl/window.h"
 #endif

@@ -3,10 +3,10 @@
 // that plays them).
 #include <benchmark/benchmark.h>
 
-#include "platform/mixer.h"
-#include "platform/played_sounds.h"
-#include "platform/sound_bank.h"
-#include "platform/synth.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/played_sounds.h"
+#include "platform/sound/sound_bank.h"
+#include "platform/sound/synth.h"
 
 namespace {
 

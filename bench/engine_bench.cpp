@@ -2,9 +2,9 @@
 // find-by-name against the number of objects.
 #include <benchmark/benchmark.h>
 
-#include "frame/game.h"
+#include "app/game.h"
 #include "platform/engine.h"
-#include "platform/scene_pictures.h"
+#include "platform/picture/scene_pictures.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "frame/game.h"
-#include "platform/ease.h"
+#include "app/game.h"
+#include "platform/base/math.h"
 #include "platform/engine.h"
-#include "platform/math.h"
+#include "platform/motion/ease.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/particles.h"
+#include "platform/scene/particles.h"
 
 namespace {
 

@@ -13,17 +13,17 @@
 #include <memory>
 #include <string>
 
-#include "frame/game.h"
+#include "app/game.h"
 #include "frame/game_manager.h"
 #include "frame/loading_scene.h"
 #include "platform/control.h"
 #include "platform/engine.h"
 #include "platform/headless_front_end.h"
-#include "platform/particles.h"
+#include "platform/scene/particles.h"
 #include "platform/sdl/audio.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/renderer_choice.h"
-#include "platform/sound_bank.h"
+#include "platform/sound/sound_bank.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <fstream>
 
-#include "frame/game.h"
+#include "app/game.h"
 #include "platform/control.h"
 #include "platform/engine.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/behaviour_registry.h"
+#include "platform/scene/behaviour_registry.h"
 
 // The tyre, paint, sticker and finale controllers.
 void registerCustom(pw::BehaviourRegistry& r);

@@ -1,7 +1,7 @@
 #include "drag/container_rules.h"
 
 #include "drag/dg.h"
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 #include "stations/s2.h"
 
 // Each chain of && stops at the first object that is missing, and so ends the handler.

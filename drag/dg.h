@@ -4,9 +4,9 @@
 // drop is judged while the object is still dragged, so lifting the finger is not needed.
 #include <string_view>
 
-#include "platform/behaviour.h"
-#include "platform/event.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/event.h"
 
 class dg final : public pw::Behaviour {
   PW_BEHAVIOUR(dg)

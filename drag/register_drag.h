@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/behaviour_registry.h"
+#include "platform/scene/behaviour_registry.h"
 
 // The drag controller.
 void registerDrag(pw::BehaviourRegistry& r);

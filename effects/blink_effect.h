@@ -1,6 +1,6 @@
 #pragma once
 // Hides and shows the sprite at random moments, each wait up to a second.
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class BlinkEffect final : public pw::Behaviour {
   PW_BEHAVIOUR(BlinkEffect)

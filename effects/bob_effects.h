@@ -1,8 +1,8 @@
 #pragma once
 // Bobbing effects: the object moves 0.2 units away and back, 0.5 s each way, without end,
 // about the world place it had when the effect started (at depth 0).
-#include "platform/behaviour.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
+#include "platform/scene/behaviour.h"
 
 class BobEffect : public pw::Behaviour {
  public:

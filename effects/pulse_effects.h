@@ -1,6 +1,6 @@
 #pragma once
 // Effects that pulse an object's scale.
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 // Pulses to 1.1 and back, 0.5 s each way.
 class ScaleBtnEffect final : public pw::Behaviour {

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/behaviour_registry.h"
+#include "platform/scene/behaviour_registry.h"
 
 // The looping attention effects and the scrolling backgrounds.
 void registerEffects(pw::BehaviourRegistry& r);

@@ -1,7 +1,7 @@
 #pragma once
 // Backgrounds that drift or scroll, and the timer text holder.
-#include "platform/behaviour.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
+#include "platform/scene/behaviour.h"
 
 // Drifts the object along its own axes, without end.
 class ScrollScript final : public pw::Behaviour {

@@ -1,6 +1,6 @@
 #pragma once
 // Effects that turn an object about its z axis: the rocking title, endless spins.
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class TurnEffect : public pw::Behaviour {
  public:

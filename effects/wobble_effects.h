@@ -1,8 +1,8 @@
 #pragma once
 // The two-phase wobble: a first scale leg to (a, b) whose completion starts the endless
 // swing between (b, a) and (a, b), 0.8 s per leg; the swing replaces the first tween.
-#include "platform/behaviour.h"
-#include "platform/ease.h"
+#include "platform/motion/ease.h"
+#include "platform/scene/behaviour.h"
 
 class WobbleEffect : public pw::Behaviour {
  public:

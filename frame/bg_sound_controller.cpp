@@ -1,6 +1,6 @@
 #include "frame/bg_sound_controller.h"
 
-#include "platform/scene_object.h"
+#include "platform/scene/scene_object.h"
 
 void BgSoundController::onCreate() {
   if (instance_ && instance_ != this) {

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps one background-music object alive for the whole process: the first one is kept
 // across scene loads, the copy that comes with every later menu removes itself.
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class BgSoundController final : public pw::Behaviour {
   PW_BEHAVIOUR(BgSoundController)

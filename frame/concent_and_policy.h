@@ -1,7 +1,7 @@
 #pragma once
 // The privacy popup's answers: acceptance records consent settings, starts advertising
 // and brings the menu in.
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class ConcentAndPolicy final : public pw::Behaviour {
   PW_BEHAVIOUR(ConcentAndPolicy)

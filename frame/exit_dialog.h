@@ -2,7 +2,7 @@
 // The exit question: the back key brings the dialog in, yes quits, no sends it away.
 #include <array>
 
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class ExitDialog final : public pw::Behaviour {
   PW_BEHAVIOUR(ExitDialog)

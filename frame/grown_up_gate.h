@@ -5,7 +5,7 @@
 // that began elsewhere does not count when it slides onto it.
 #include <string>
 
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class GrownUpGate final : public pw::Behaviour {
   PW_BEHAVIOUR(GrownUpGate)

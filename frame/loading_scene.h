@@ -3,7 +3,7 @@
 // second screen asks for an interstitial advertisement, then the target scene opens.
 #include <string>
 
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class LoadingScene : public pw::Behaviour {
   PW_BEHAVIOUR(LoadingScene)

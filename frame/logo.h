@@ -2,7 +2,7 @@
 // The maker's logo on the first menu of a process: three words pop up one after the
 // other, the hat hops, then the menu panel comes down and the menu objects come in. Each
 // step's motion names the next.
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class Logo final : public pw::Behaviour {
   PW_BEHAVIOUR(Logo)

@@ -4,7 +4,7 @@
 // again when it goes.
 #include <vector>
 
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class ModalPanel final : public pw::Behaviour {
   PW_BEHAVIOUR(ModalPanel)

@@ -5,7 +5,7 @@
 // written is not made. The music is "bgsound" and the button a kiosk does without is
 // "rateus", found when they are needed: the music object may be one kept from an earlier
 // visit of the menu.
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class ParentsPanel final : public pw::Behaviour {
   PW_BEHAVIOUR(ParentsPanel)

@@ -1,7 +1,7 @@
 #include "frame/parents_settings.h"
 
-#include "platform/device.h"
-#include "platform/prefs.h"
+#include "platform/services/device.h"
+#include "platform/services/prefs.h"
 
 namespace pedalworks {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/behaviour_registry.h"
+#include "platform/scene/behaviour_registry.h"
 
 // The shared frame: loading screen, buttons, menu, logo, exit dialog.
 void registerFrame(pw::BehaviourRegistry& r);

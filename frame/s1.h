@@ -4,7 +4,7 @@
 // store page and the parents' settings open only behind the grown-up gate.
 #include <string>
 
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class s1 final : public pw::Behaviour {
   PW_BEHAVIOUR(s1)

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/behaviour.h"
-#include "platform/tween.h"
+#include "platform/motion/tween.h"
+#include "platform/scene/behaviour.h"
 
 class StepScene : public pw::Behaviour {
  public:

@@ -4,9 +4,9 @@
 // grows to its press scale, swaps sprites and plays its sounds.
 #include <string>
 
-#include "platform/behaviour.h"
-#include "platform/event.h"
-#include "platform/math.h"
+#include "platform/base/math.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/event.h"
 
 class TouchButton : public pw::Behaviour {
   PW_BEHAVIOUR(TouchButton)

@@ -22,15 +22,15 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/game.h"
+#include "app/game.h"
 #include "frame/game_manager.h"
 #include "frame/scene_list.h"
 #include "platform/control.h"
 #include "platform/engine.h"
 #include "platform/front_end.h"
 #include "platform/headless_front_end.h"
-#include "platform/particles.h"
-#include "platform/sound_bank.h"
+#include "platform/scene/particles.h"
+#include "platform/sound/sound_bank.h"
 
 namespace fs = std::filesystem;
 

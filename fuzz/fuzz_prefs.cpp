@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_common.h"
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 
 namespace fs = std::filesystem;
 

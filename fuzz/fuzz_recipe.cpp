@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/synth.h"
+#include "platform/sound/synth.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   pw::Recipe recipe;
   try {
-    recipe = pw::parseRecipe(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.txt");
+    recipe =
+        pw::parseRecipe(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.txt");
   } catch (const pw::RecipeError&) {
     return 0;
   }

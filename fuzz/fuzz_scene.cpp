@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "frame/game.h"
+#include "app/game.h"
 #include "fuzz/fuzz_common.h"
 #include "platform/engine.h"
-#include "platform/scene_data_error.h"
-#include "platform/scene_loader.h"
+#include "platform/scene/scene_data_error.h"
+#include "platform/scene/scene_loader.h"
 
 namespace fs = std::filesystem;
 

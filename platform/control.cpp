@@ -1,4 +1,4 @@
-#include "control.h"
+#include "platform/control.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <sstream>
 #include <vector>
 
-#include "engine.h"
-#include "numbers.h"
+#include "platform/base/numbers.h"
+#include "platform/engine.h"
 
 namespace pw {
 namespace {

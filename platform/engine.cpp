@@ -1,10 +1,10 @@
-#include "engine.h"
+#include "platform/engine.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "scene_data_error.h"
-#include "scene_loader.h"
+#include "platform/scene/scene_data_error.h"
+#include "platform/scene/scene_loader.h"
 
 namespace pw {
 

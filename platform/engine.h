@@ -9,18 +9,18 @@
 #include <string_view>
 #include <vector>
 
-#include "ads.h"
-#include "behaviour_registry.h"
-#include "clock.h"
-#include "device.h"
-#include "game_log.h"
-#include "input.h"
-#include "picture_frame.h"
-#include "prefs.h"
-#include "random.h"
-#include "sprite_catalog.h"
-#include "tween.h"
-#include "world.h"
+#include "platform/input/input.h"
+#include "platform/motion/tween.h"
+#include "platform/picture/picture_frame.h"
+#include "platform/picture/sprite_catalog.h"
+#include "platform/scene/behaviour_registry.h"
+#include "platform/scene/world.h"
+#include "platform/services/ads.h"
+#include "platform/services/clock.h"
+#include "platform/services/device.h"
+#include "platform/services/game_log.h"
+#include "platform/services/prefs.h"
+#include "platform/services/random.h"
 
 namespace pw {
 

@@ -3,7 +3,7 @@
 // front end's loop the same way: one line on stderr and this exit code.
 #include <iostream>
 
-#include "engine.h"
+#include "platform/engine.h"
 
 namespace pw {
 

@@ -4,7 +4,7 @@
 
 #include "platform/engine.h"
 #include "platform/fatal_error.h"
-#include "platform/particles.h"
+#include "platform/scene/particles.h"
 
 namespace pw {
 

@@ -6,7 +6,7 @@
 // machineD, and a named call reaches every behaviour of its target.
 #include <string>
 
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 class CollisionScript final : public pw::Behaviour {
   PW_BEHAVIOUR(CollisionScript)

@@ -11,7 +11,7 @@
 #include "frame/game_manager.h"
 #include "frame/touch_button.h"
 #include "platform/control.h"
-#include "platform/draw_list.h"
+#include "platform/picture/draw_list.h"
 #include "platform/sdl/painter.h"
 #include "station_script.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "platform/synth.h"
+#include "platform/sound/synth.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "platform/scene_data_error.h"
+#include "platform/scene/scene_data_error.h"
 #include "recorder.h"
 
 namespace {

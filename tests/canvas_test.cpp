@@ -57,7 +57,7 @@ void drawFrame(pw::sdl::Canvas& canvas, SDL_Texture* backdrop, SDL_Texture* spri
     canvas.copy(sprite, 2, {0, 0, 40, 30}, SDL_FRect{120.5f, 50.25f, 44, 33}, 10.0 * (f / 2),
                 f > 5);
   }
-  const pw::sdl::PixelRect clip{50 + f * 3, 20, 60, 70};
+  const pw::PixelRect clip{50 + f * 3, 20, 60, 70};
   canvas.setClip(&clip);
   canvas.copy(sprite, 2, SDL_Rect{60, 40, 40, 30});
   canvas.setClip(nullptr);

@@ -1,12 +1,12 @@
 // The window's cursor: hidden while a touch screen is used and after a few seconds without
 // mouse movement, shown again by any mouse movement.
-#include "platform/sdl/cursor_rule.h"
+#include "platform/input/cursor_rule.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using pw::sdl::CursorRule;
+using pw::CursorRule;
 
 TEST(CursorRule, TouchAndStillnessHideItAndMouseMovementShowsIt) {
   CursorRule c;

@@ -9,9 +9,9 @@
 #include <sstream>
 
 #include "fixture.h"
-#include "platform/scene_data_error.h"
-#include "platform/scene_loader.h"
-#include "platform/sound_bank.h"
+#include "platform/scene/scene_data_error.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/sound/sound_bank.h"
 
 namespace {
 

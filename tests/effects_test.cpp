@@ -10,7 +10,7 @@
 #include "effects/turn_effects.h"
 #include "effects/wobble_effects.h"
 #include "fixture.h"
-#include "platform/ease.h"
+#include "platform/motion/ease.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <random>
 #include <string>
 
-#include "frame/game.h"
+#include "app/game.h"
 #include "platform/engine.h"
 #include "platform/front_end.h"
-#include "platform/particles.h"
+#include "platform/scene/particles.h"
 #include "stand_in_front_end.h"
 
 namespace pwtest {

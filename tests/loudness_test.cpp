@@ -1,13 +1,13 @@
 // The loudness meter against the reference tone, and the game's clips measured as played:
 // rewards drawn at random sound alike, the music sits under the effects.
-#include "platform/loudness.h"
+#include "platform/sound/loudness.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/played_sounds.h"
+#include "platform/sound/played_sounds.h"
 
 namespace {
 

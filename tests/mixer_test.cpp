@@ -1,15 +1,15 @@
 // The mixer on the game's own clips, buffer by buffer as a device would ask for them: what
 // it plays is the clip, restarts and stops never click, and overlaps stay under the ceiling.
-#include "platform/mixer.h"
+#include "platform/sound/mixer.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/loudness.h"
-#include "platform/played_sounds.h"
-#include "platform/sound_overlaps.h"
+#include "platform/sound/loudness.h"
+#include "platform/sound/played_sounds.h"
+#include "platform/sound/sound_overlaps.h"
 
 namespace {
 

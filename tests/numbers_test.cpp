@@ -1,5 +1,5 @@
 // The one strict number reader and the checked conversions.
-#include "platform/numbers.h"
+#include "platform/base/numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "fixture.h"
 #include "frame/game_manager.h"
 #include "frame/grown_up_gate.h"
-#include "platform/prefs.h"
-#include "platform/random.h"
+#include "platform/services/prefs.h"
+#include "platform/services/random.h"
 
 namespace {
 

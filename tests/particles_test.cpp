@@ -1,4 +1,4 @@
-#include "platform/particles.h"
+#include "platform/scene/particles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The settings store: values across a restart, an atomic replace, a damaged file.
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include <span>
 #include <sstream>
 
-#include "platform/behaviour.h"
 #include "platform/engine.h"
-#include "platform/particles.h"
+#include "platform/scene/behaviour.h"
+#include "platform/scene/particles.h"
 #include "platform/sdl/window.h"
-#include "platform/sound_bank.h"
+#include "platform/sound/sound_bank.h"
 #include "station_play.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/behaviour.h"
+#include "platform/scene/behaviour.h"
 
 namespace pwtest {
 

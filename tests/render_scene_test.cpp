@@ -10,11 +10,11 @@
 #include <sstream>
 
 #include "fixture.h"
-#include "platform/draw_list.h"
-#include "platform/scene_data_error.h"
+#include "platform/picture/draw_list.h"
+#include "platform/picture/view.h"
+#include "platform/scene/scene_data_error.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/svg_raster.h"
-#include "platform/view.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // the maths the window front end stands on, without a screen.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/clip_region.h"
-#include "platform/sdl/input_timeline.h"
-#include "platform/view.h"
+#include "platform/input/input_timeline.h"
+#include "platform/picture/clip_region.h"
+#include "platform/picture/view.h"
 
 namespace {
 
+using pw::PixelRect;
 using pw::Vec2;
 using pw::View;
-using pw::sdl::PixelRect;
 
 TEST(RenderView, TheReferenceViewFitsWholeAndCentredIntoEveryShape) {
   struct Shape {
@@ -96,18 +96,18 @@ TEST(RenderMasks, VisibleRegionsOfHidingAndRevealingMasks) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto region = pw::sdl::visibleRegion(screen, c.reveal, c.hide);
-    EXPECT_EQ(pw::sdl::area(region), c.area);
+    const auto region = pw::visibleRegion(screen, c.reveal, c.hide);
+    EXPECT_EQ(pw::area(region), c.area);
     for (std::size_t i = 0; i < region.size(); ++i) {  // disjoint, inside the screen
-      EXPECT_EQ(pw::sdl::intersect(region[i], screen), region[i]);
+      EXPECT_EQ(pw::intersect(region[i], screen), region[i]);
       for (std::size_t j = i + 1; j < region.size(); ++j)
-        EXPECT_TRUE(pw::sdl::intersect(region[i], region[j]).empty());
+        EXPECT_TRUE(pw::intersect(region[i], region[j]).empty());
     }
   }
 }
 
 TEST(RenderInput, EveryFrameIsOneReplayableCommand) {
-  pw::sdl::InputTimeline t;
+  pw::InputTimeline t;
   pw::Input in;
   EXPECT_EQ(t.nextFrame(in), "");
   t.pointerMove({1, 1});  // hovering does not move the pointer
@@ -126,7 +126,7 @@ TEST(RenderInput, EveryFrameIsOneReplayableCommand) {
   t.pointerMove({0.1f, 0.2f});
   t.pointerMove({0.3f, 0.4f});
   t.pointerUp();  // the last position holds for a frame before the release
-  EXPECT_EQ(t.nextFrame(in), pw::sdl::pointerCommand("move", {0.3f, 0.4f}));
+  EXPECT_EQ(t.nextFrame(in), pw::pointerCommand("move", {0.3f, 0.4f}));
   EXPECT_EQ(in.pointer, (Vec2{0.3f, 0.4f}));
   EXPECT_EQ(t.nextFrame(in), "release");
 
@@ -140,7 +140,7 @@ TEST(RenderInput, EveryFrameIsOneReplayableCommand) {
 
 TEST(RenderInput, PointerCommandsReadBackAsTheSameFloats) {
   for (float x : {0.1f, -3.14159f, 5.12f, 1e-7f, 123.456789f}) {
-    const std::string c = pw::sdl::pointerCommand("move", {x, -x});
+    const std::string c = pw::pointerCommand("move", {x, -x});
     float a = 0, b = 0;
     ASSERT_EQ(std::sscanf(c.c_str(), "move %f %f", &a, &b), 2);
     EXPECT_EQ(a, x);

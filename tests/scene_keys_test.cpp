@@ -5,7 +5,7 @@
 #include <string>
 
 #include "fixture.h"
-#include "platform/scene_data_error.h"
+#include "platform/scene/scene_data_error.h"
 #include "recorder.h"
 
 namespace {

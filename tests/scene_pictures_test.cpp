@@ -1,5 +1,5 @@
 // The pictures asked for ahead of a scene are the ones its objects show once it has opened.
-#include "platform/scene_pictures.h"
+#include "platform/picture/scene_pictures.h"
 
 #include <gtest/gtest.h>
 

@@ -17,7 +17,7 @@
 
 #include "fixture.h"
 #include "platform/control.h"
-#include "platform/prefs.h"
+#include "platform/services/prefs.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The exported WAV files are the clips the mixer is handed, at the volume their sources play.
 #ifdef PW_HAVE_SDL
-#include "platform/sound_export.h"
+#include "platform/sound/sound_export.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #include "fixture.h"
-#include "platform/played_sounds.h"
 #include "platform/sdl/audio.h"
-#include "platform/sound_overlaps.h"
-#include "platform/wav_file.h"
+#include "platform/sound/played_sounds.h"
+#include "platform/sound/sound_overlaps.h"
+#include "platform/sound/wav_file.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/draw_list.h"
 #include "platform/engine.h"
 #include "platform/front_end.h"
-#include "platform/input.h"
+#include "platform/input/input.h"
+#include "platform/picture/draw_list.h"
+#include "platform/services/device.h"
 
 namespace pwtest {
 

@@ -8,11 +8,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/game.h"
 #include "fixture.h"
-#include "frame/game.h"
 #include "platform/engine.h"
 #include "platform/front_end.h"
-#include "platform/particles.h"
+#include "platform/scene/particles.h"
 #include "stand_in_front_end.h"
 
 namespace pwtest {

@@ -1,4 +1,4 @@
-#include "platform/synth.h"
+#include "platform/sound/synth.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/loudness.h"
-#include "platform/sound_bank.h"
+#include "platform/sound/loudness.h"
+#include "platform/sound/sound_bank.h"
 
 namespace {
 

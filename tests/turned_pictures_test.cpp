@@ -104,10 +104,10 @@ TEST(TurnedPictures, DrawnInPartsMatchesDrawnWhole) {
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 60; ++x)  // a smooth ramp, so that any step in the sampling shows
       picture.pixels.push_back(0xff000000u | Uint32(x * 4) << 16 | Uint32(y * 8) << 8 | 0x40u);
-  auto draw = [&](const std::vector<pw::sdl::PixelRect>& cuts) {
+  auto draw = [&](const std::vector<pw::PixelRect>& cuts) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 160, 120, 32, SDL_PIXELFORMAT_RGB888);
     SDL_FillRect(s, nullptr, 0xfffaf0u);
-    for (const pw::sdl::PixelRect& cut : cuts)
+    for (const pw::PixelRect& cut : cuts)
       pw::sdl::TurnedPictures::blend(*s, cut, picture, {0, 0, 60, 30}, {40.3f, 45.6f, 75, 37.5f},
                                      23.5, false, {255, 255, 255, 200});
     std::vector<Uint32> px(static_cast<Uint32*>(s->pixels),

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "platform/ease.h"
+#include "platform/motion/ease.h"
 #include "recorder.h"
 
 namespace {

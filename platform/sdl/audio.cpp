@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/game_log.h"
-#include "platform/mixer.h"
-#include "platform/played_sounds.h"
 #include "platform/sdl/clip_maker.h"
-#include "platform/sound_bank.h"
+#include "platform/services/game_log.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/played_sounds.h"
+#include "platform/sound/sound_bank.h"
 
 namespace pw::sdl {
 

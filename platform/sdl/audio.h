@@ -1,5 +1,5 @@
 #pragma once
-// Sound on SDL's audio device, mixed by the game's own mixer (platform/mixer.h). Clips are
+// Sound on SDL's audio device, mixed by the game's own mixer (platform/sound/mixer.h). Clips are
 // made by the synthesiser from their recipes under scenes/sounds when first wanted: those the
 // playing scene's data names and those of the scene announced next, on a background thread
 // (clip_maker.h), so start-up does not wait for them and a scene opens with its sounds ready.
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/object_id.h"
+#include "platform/scene/object_id.h"
 
 namespace pw {
 class Engine;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/pixels.h"
+#include "platform/picture/pixels.h"
 
 namespace pw::sdl {
 namespace {

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/clip_region.h"
+#include "platform/picture/clip_region.h"
 #include "platform/sdl/turned_pictures.h"
 
 namespace pw::sdl {

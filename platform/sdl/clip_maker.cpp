@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/played_sounds.h"
+#include "platform/sound/played_sounds.h"
 
 namespace pw::sdl {
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/sound_bank.h"
+#include "platform/sound/sound_bank.h"
 
 namespace pw::sdl {
 

@@ -8,10 +8,10 @@
 #include <sstream>
 
 #include "platform/engine.h"
-#include "platform/game_log.h"
-#include "platform/pixels.h"
-#include "platform/scene_pictures.h"
-#include "platform/sdl/clip_region.h"
+#include "platform/picture/clip_region.h"
+#include "platform/picture/pixels.h"
+#include "platform/picture/scene_pictures.h"
+#include "platform/services/game_log.h"
 
 namespace pw::sdl {
 namespace {
@@ -84,7 +84,8 @@ PixelRect picturePixels(const View& view) {
   const Vec2 a = view.toScreen({r.left, r.top}), b = view.toScreen({r.right, r.bottom});
   const int x0 = roundPixels(a.x), y0 = roundPixels(a.y);
   const int x1 = roundPixels(b.x), y1 = roundPixels(b.y);
-  return intersect({x0, y0, x1 - x0, y1 - y0}, {0, 0, view.pixelWidth(), view.pixelHeight()});
+  return intersect(PixelRect{x0, y0, x1 - x0, y1 - y0},
+                   PixelRect{0, 0, view.pixelWidth(), view.pixelHeight()});
 }
 
 }  // namespace

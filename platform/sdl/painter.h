@@ -8,13 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/draw_list.h"
-#include "platform/particles.h"
+#include "platform/picture/clip_region.h"
+#include "platform/picture/draw_list.h"
+#include "platform/picture/view.h"
+#include "platform/scene/particles.h"
 #include "platform/sdl/canvas.h"
-#include "platform/sdl/clip_region.h"
 #include "platform/sdl/sprite_textures.h"
 #include "platform/sdl/text_textures.h"
-#include "platform/view.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/particles.h"
+#include "platform/scene/particles.h"
 
 namespace pw {
 class Engine;

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/game_log.h"
-#include "platform/view.h"
+#include "platform/picture/view.h"
+#include "platform/services/game_log.h"
 
 namespace pw::sdl {
 namespace {

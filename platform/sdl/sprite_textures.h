@@ -11,8 +11,8 @@
 #include <string>
 #include <tuple>
 
+#include "platform/picture/sprite_catalog.h"
 #include "platform/sdl/svg_raster.h"
-#include "platform/sprite_catalog.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "platform/game_log.h"
-#include "platform/view.h"
+#include "platform/picture/view.h"
+#include "platform/services/game_log.h"
 
 namespace pw::sdl {
 namespace {

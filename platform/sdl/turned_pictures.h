@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sdl/clip_region.h"
+#include "platform/picture/clip_region.h"
 
 namespace pw::sdl {
 

@@ -14,15 +14,15 @@
 #include "platform/engine.h"
 #include "platform/frame_pacer.h"
 #include "platform/front_end.h"
-#include "platform/particles.h"
+#include "platform/input/cursor_rule.h"
+#include "platform/input/input_timeline.h"
+#include "platform/input/session_recorder.h"
+#include "platform/scene/particles.h"
 #include "platform/sdl/audio.h"
-#include "platform/sdl/cursor_rule.h"
-#include "platform/sdl/input_timeline.h"
-#include "platform/sdl/network_check.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/screenshot.h"
-#include "platform/sdl/session_recorder.h"
+#include "platform/services/network_check.h"
 
 namespace pw::sdl {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "../fixture.h"
 #include "../station_play.h"
-#include "platform/particles.h"
+#include "platform/scene/particles.h"
 
 namespace {
 

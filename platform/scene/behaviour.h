@@ -1,0 +1,128 @@
+#pragma once
+// A behaviour: game code attached to a scene object. The engine drives its lifecycle
+// (created, enabled, start, per frame, disabled, destroyed), delivers pointer and contact
+// events, resumes its timed sequences and dispatches named calls to it.
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/callable.h"
+#include "platform/scene/fields.h"
+#include "platform/scene/object_id.h"
+#include "platform/scene/task.h"
+
+namespace pw {
+
+class Engine;
+class SceneObject;
+struct TweenRow;
+
+// Thrown when a step needs a scene object that is not there: the engine ends the step
+// quietly at that point, and the chain that depended on the object stops.
+class MissingObject : public std::runtime_error {
+ public:
+  explicit MissingObject(std::string_view name)
+      : std::runtime_error("no object \"" + std::string(name) + "\""), name_(name) {}
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+};
+
+// What the control protocol shows of a button.
+struct ButtonInfo {
+  bool enabled = false;
+  std::string down, up, target;
+  int number = 0;
+};
+
+// A named call that scene data wires up; checked when the scene loads.
+struct Wiring {
+  ObjectId target;
+  std::string member;
+  bool withInt = false;
+};
+
+class Behaviour {
+ public:
+  virtual ~Behaviour() = default;
+  virtual std::string_view className() const = 0;
+
+  // Lifecycle, in the order the engine calls them.
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+
+  // The pointer went down on this object's collider, is held (every frame after the
+  // press), went up.
+  virtual void onPress() {}
+  virtual void onDrag() {}
+  virtual void onRelease() {}
+  // On every fixed physics step while this object's collider overlaps another one.
+  virtual void onContactStay(const std::string& /*otherTag*/, const std::string& /*otherName*/) {}
+
+  virtual const Callable* findCall(std::string_view) const { return nullptr; }
+  virtual const Field* findField(std::string_view) const { return nullptr; }
+  virtual std::optional<ButtonInfo> buttonInfo() const { return std::nullopt; }
+  virtual void wiring(std::vector<Wiring>&) const {}
+  // Whether the class has a per-frame member of its own (PW_BEHAVIOUR works it out).
+  virtual bool hasUpdate() const { return true; }
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool removed() const { return removed_; }
+  bool started() const { return started_; }
+  ObjectId objectId() const { return object_; }
+
+  // Starts a timed sequence; it runs at once up to its first wait.
+  void startSequence(Task t);
+  void resumeDueSequences();
+  void dropSequences();  // only while nothing of this behaviour runs
+
+ protected:
+  Engine& engine() const { return *engine_; }
+  SceneObject* self() const;
+  SceneObject* find(std::string_view name) const;
+  // The object of that name; when there is none the current step ends here.
+  SceneObject& need(std::string_view name) const;
+  // Starts a tween on the named object (the step ends when it is missing); its completion
+  // goes to this behaviour's object unless the row names a receiver.
+  void tween(const TweenRow& row) const;
+  WaitAwaiter wait(double seconds) const;
+  WaitAwaiter waitRealtime(double seconds) const;
+  WaitAwaiter nextFrame() const;
+
+ private:
+  friend class SceneObject;
+  friend class Engine;
+  Engine* engine_ = nullptr;
+  ObjectId object_;
+  bool enabled_ = true;
+  bool started_ = false;
+  bool removed_ = false;
+  bool updates_ = true;  // hasUpdate(), asked once
+  std::vector<Task> tasks_;
+};
+
+// Declares the class name and the call and field tables of a behaviour class; a class
+// without its own tables passes its base's.
+#define PW_BEHAVIOUR(Name)                                                        \
+ public:                                                                          \
+  static constexpr std::string_view kClassName = #Name;                           \
+  std::string_view className() const override {                                   \
+    return kClassName;                                                            \
+  }                                                                               \
+  bool hasUpdate() const override {                                               \
+    return !std::is_same_v<decltype(&Name::update), void (::pw::Behaviour::*)()>; \
+  }                                                                               \
+                                                                                  \
+ private:
+
+}  // namespace pw

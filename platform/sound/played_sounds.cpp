@@ -1,0 +1,100 @@
+#include "platform/sound/played_sounds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/scene_data_error.h"
+#include "platform/scene/scene_loader.h"
+
+namespace pw {
+
+namespace {
+
+void collectGains(const nlohmann::json& node, std::map<std::string, float>& gains) {
+  if (node.is_object()) {
+    if (auto a = node.find("audio"); a != node.end() && a->is_object()) {
+      const auto clip = a->find("clip");
+      const auto volume = a->find("volume");
+      if (clip != a->end() && clip->is_string()) {
+        const float v = volume != a->end() && volume->is_number() ? volume->get<float>() : 1.0f;
+        auto [it, fresh] = gains.emplace(clip->get<std::string>(), v);
+        if (!fresh) it->second = std::max(it->second, v);
+      }
+    }
+    for (const auto& [key, value] : node.items()) collectGains(value, gains);
+  } else if (node.is_array()) {
+    for (const auto& value : node) collectGains(value, gains);
+  }
+}
+
+void collectClips(const nlohmann::json& node, const SoundBank& bank,
+                  std::vector<std::string>& clips) {
+  if (node.is_string()) {
+    const std::string& s = node.get_ref<const std::string&>();
+    if (bank.has(s) && std::find(clips.begin(), clips.end(), s) == clips.end()) clips.push_back(s);
+  } else if (node.is_structured()) {
+    for (const auto& value : node) collectClips(value, bank, clips);
+  }
+}
+
+}  // namespace
+
+std::vector<std::int16_t> mixerSamples(const Recipe& recipe) {
+  const Pcm pcm = render(recipe);
+  return pcm.channels == 2 ? pcm.toInt16() : pcm.toStereo().toInt16();  // no copy of the music
+}
+
+std::map<std::string, float> sourceGains(const std::filesystem::path& sceneRoot) {
+  std::map<std::string, float> gains;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(sceneRoot, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file() || it->path().extension() != ".json") continue;
+    std::ifstream in(it->path());
+    const auto scene = nlohmann::json::parse(in, nullptr, false);
+    if (!scene.is_discarded()) collectGains(scene, gains);
+  }
+  return gains;
+}
+
+std::vector<std::string> sceneClips(const std::filesystem::path& sceneRoot,
+                                    const std::string& scene, const SoundBank& bank) {
+  std::vector<std::string> clips;
+  try {
+    collectClips(loadSceneFile(sceneRoot, scene).json, bank, clips);
+  } catch (const SceneDataError&) {
+  }
+  return clips;
+}
+
+std::vector<std::int16_t> atGain(const std::vector<std::int16_t>& samples, float gain) {
+  std::vector<std::int16_t> out(samples.size());
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    out[i] = static_cast<std::int16_t>(
+        std::clamp(std::lround(float(samples[i]) * gain), -32768L, 32767L));
+  return out;
+}
+
+Pcm asPcm(const std::vector<std::int16_t>& stereo) {
+  Pcm pcm;
+  pcm.channels = 2;
+  pcm.samples.reserve(stereo.size());
+  for (std::int16_t s : stereo) pcm.samples.push_back(float(s) / 32768);
+  return pcm;
+}
+
+std::map<std::string, PlayedClip> playedClips(const SoundBank& bank,
+                                              const std::filesystem::path& sceneRoot) {
+  const auto gains = sourceGains(sceneRoot);
+  std::map<std::string, PlayedClip> out;
+  for (const std::string& name : bank.names()) {
+    const Recipe& r = *bank.recipe(name);
+    const auto g = gains.find(name);
+    out[name] = {mixerSamples(r), g == gains.end() ? 1 : g->second, r.loop};
+  }
+  return out;
+}
+
+}  // namespace pw
