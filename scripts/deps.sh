@@ -4,6 +4,8 @@ libsdl2-image-dev libsdl2-ttf-dev fonts-comic-neue fonts-dejavu-core"
 # What the tests and benchmarks need besides: GoogleTest, Google Benchmark, and the
 # validators of the installed desktop entry and AppStream file.
 PW_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils appstream"
+# The browser build: Debian's emscripten, and node (18 or later) to run its tests.
+PW_WEB_PACKAGES="emscripten nodejs"
 # clang for the fuzz targets and the clang sanitizer build (fuzz/run, .ci/run); clang 16
 # because clang 14 lacks std::source_location with Debian 12's libstdc++.
 PW_CLANG_PACKAGES="clang-16 libclang-rt-16-dev llvm-16"

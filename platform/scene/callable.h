@@ -3,9 +3,12 @@
 // and scene data may call by name; an integer argument sent to a member without a
 // parameter is dropped, and a member that returns a Task starts it as a timed sequence.
 #include <array>
-#include <source_location>
 #include <span>
 #include <string_view>
+#include <version>
+#ifdef __cpp_lib_source_location
+#include <source_location>
+#endif
 
 #include "platform/scene/task.h"
 
@@ -21,10 +24,15 @@ struct Callable {
 };
 
 // A text that differs for every member (the compiler's own name of this function, which
-// spells out M), so that a table entry can be matched to its member at compile time.
+// spells out M), so that a table entry can be matched to its member at compile time. A
+// standard library without source_location (libc++ 13) has the compiler say it itself.
 template <auto M>
 consteval std::string_view memberKey() {
+#ifdef __cpp_lib_source_location
   return std::source_location::current().function_name();
+#else
+  return __PRETTY_FUNCTION__;
+#endif
 }
 
 void startSequenceOn(Behaviour& b, Task t);  // defined with Behaviour

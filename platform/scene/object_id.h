@@ -18,6 +18,12 @@ struct ObjectId {
 template <>
 struct std::hash<pw::ObjectId> {
   std::size_t operator()(const pw::ObjectId& id) const noexcept {
-    return (std::size_t(id.index) << 32) ^ id.generation;
+    if constexpr (sizeof(std::size_t) >= 8) {
+      return (std::size_t(id.index) << 32) ^ id.generation;
+    } else {
+      // A 32-bit size_t cannot hold both halves: the index is spread by an odd multiplier
+      // (Knuth's), so neighbouring slots of one generation still land far apart.
+      return std::size_t(id.index * 2654435761u) ^ id.generation;
+    }
   }
 };

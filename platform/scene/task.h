@@ -1,11 +1,14 @@
 #pragma once
 // Timed sequences as coroutines. A Task is move-only and owned by its behaviour; dropping
 // it destroys the coroutine frame, so nothing resumes into a behaviour that is gone.
-#include <coroutine>
+// A sequence that awaits another, and one that ends under an awaiting one, suspends and
+// Task::resume goes on with the next in a loop, instead of handing over by symmetric
+// transfer: that needs tail calls, which WebAssembly in older browsers lacks.
 #include <exception>
 #include <string>
 #include <utility>
 
+#include "platform/scene/coroutine.h"
 #include "platform/services/clock.h"
 #include "platform/services/game_log.h"
 
@@ -35,23 +38,17 @@ struct WakeCondition {
 class Task {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   struct promise_type {
     WakeCondition wake;
     Handle parent;  // the sequence that awaits this one
     Handle child;   // the sequence this one awaits
     Task get_return_object() { return Task(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() const noexcept { return false; }
-      std::coroutine_handle<> await_suspend(Handle h) const noexcept {
-        if (Handle p = h.promise().parent) {
-          p.promise().child = {};
-          return p;  // the awaiting sequence goes on in the same frame
-        }
-        return std::noop_coroutine();
-      }
+      void await_suspend(Handle) const noexcept {}  // resume() goes on with the parent
       void await_resume() const noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -84,8 +81,22 @@ class Task {
 
   bool done() const { return !handle_ || handle_.done(); }
   bool due(const Clock& c) const { return !done() && leaf().promise().wake.due(c); }
+  // Runs the sequence until it waits or ends: an awaited sequence starts, and an awaiting
+  // one goes on when its awaited one ends, all in the same frame.
   void resume() {
-    if (!done()) leaf().resume();
+    if (done()) return;
+    Handle h = leaf();
+    for (;;) {
+      h.resume();
+      if (Handle child = h.promise().child; child && !child.done()) {
+        h = child;  // it awaits a sequence that has not started yet
+      } else if (Handle parent = h.promise().parent; h.done() && parent) {
+        parent.promise().child = {};
+        h = parent;
+      } else {
+        return;
+      }
+    }
   }
 
   // co_await another sequence: it runs at once and the awaiting one goes on when it ends.
@@ -93,10 +104,9 @@ class Task {
     struct Awaiter {
       Task child;
       bool await_ready() const noexcept { return child.done(); }
-      std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+      void await_suspend(Handle parent) noexcept {
         child.handle_.promise().parent = parent;
-        parent.promise().child = child.handle_;
-        return child.handle_;
+        parent.promise().child = child.handle_;  // resume() starts it
       }
       void await_resume() const noexcept {}
     };

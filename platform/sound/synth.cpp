@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "platform/base/numbers.h"
 #include "platform/sound/loudness.h"
 
 namespace pw {
@@ -39,7 +40,7 @@ std::vector<std::string_view> words(std::string_view s) {
 
 std::optional<double> number(std::string_view s) {
   double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  auto [end, ec] = decimalFromChars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
