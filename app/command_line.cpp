@@ -35,6 +35,8 @@ constexpr const char* kUsage =
   --data-dir DIR        where settings are stored (also PEDALWORKS_DATA_DIR)
   --scenes DIR          scene data folder (also PEDALWORKS_SCENES)
   --offline             report no network connection
+  --lang CODE           the parents' texts in this language (de, fr, ...); by default
+                        the desktop's (LANGUAGE, LC_ALL, LC_MESSAGES, LANG)
   --headless            no window; fixed 1/60 s frames as fast as the machine allows
   --control             read control commands from standard input (with --headless)
   --script FILE         run control commands from FILE
@@ -88,6 +90,8 @@ class Parser {
       value([&](const std::string& v) { line_.dataDir = v; });
     else if (a == "--scenes")
       value([&](const std::string& v) { line_.scenes = v; });
+    else if (a == "--lang")
+      value([&](const std::string& v) { line_.language = v; });
     else if (a == "--offline")
       line_.offline = true;
     else if (a == "--fullscreen")

@@ -17,6 +17,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> scenes, dataDir;
   std::optional<std::string> exportSounds;  // the folder to write every clip to, then quit
   std::optional<std::uint64_t> seed;
+  std::optional<std::string> language;  // the parents' texts; else the desktop's locale
   bool offline = false;
 };
 

@@ -1,6 +1,7 @@
 // pedalworks: the game. Opens the menu in a window, or runs headless for tests, scripted
 // demos and QA through the control protocol.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
   config.dataDir = line.dataDir.value_or(pw::Prefs::defaultDirectory());
   config.sceneList = pedalworks::sceneList();
   config.seed = line.seed.value_or(std::random_device{}());
+  config.language = line.language ? pw::chooseLanguage(std::array{*line.language})
+                                  : pw::chooseLanguage(pw::desktopLanguageTags(std::getenv));
 
   if (line.exportSounds) {
     const std::string err = pw::exportSounds(config.sceneRoot, *line.exportSounds);

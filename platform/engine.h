@@ -21,6 +21,7 @@
 #include "platform/services/game_log.h"
 #include "platform/services/prefs.h"
 #include "platform/services/random.h"
+#include "platform/services/texts.h"
 
 namespace pw {
 
@@ -32,6 +33,7 @@ struct EngineConfig {
   // The sprite collections, when already read (a process that makes many engines on
   // one scene folder); none: read from sceneRoot/sprites.
   std::shared_ptr<const SpriteCatalog> sprites;
+  std::string language = "en";  // the parents' texts (chooseLanguage)
 };
 
 class Engine {
@@ -90,6 +92,7 @@ class Engine {
   Random& random() { return random_; }
   GameLog& log() { return log_; }
   Prefs& prefs() { return prefs_; }
+  const Texts& texts() const { return texts_; }
   AdService& ads() { return *ads_; }
   LocalAds* localAds() { return localAds_; }
   void setAds(std::unique_ptr<AdService> ads);
@@ -131,6 +134,7 @@ class Engine {
   Random random_;
   GameLog log_;
   Prefs prefs_;
+  Texts texts_;
   std::unique_ptr<AdService> ads_;
   LocalAds* localAds_ = nullptr;
   Device device_;

@@ -1,5 +1,5 @@
 # Debian packages the game's build needs; sourced by play and test.
-PW_PACKAGES="build-essential cmake ninja-build pkg-config nlohmann-json3-dev libsdl2-dev \
+PW_PACKAGES="build-essential cmake ninja-build pkg-config python3 nlohmann-json3-dev libsdl2-dev \
 libsdl2-image-dev libsdl2-ttf-dev fonts-comic-neue fonts-dejavu-core"
 # What the tests and benchmarks need besides: GoogleTest, Google Benchmark, and the
 # validators of the installed desktop entry and AppStream file.

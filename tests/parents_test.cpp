@@ -1,6 +1,6 @@
 // What is for parents, on the game's own menu: the grown-up gate before the store page and
-// the parents' settings (a child's random taps never get through it; a parent's
-// three-second hold does, and only that), and the settings behind it.
+// the parents' settings (a child's random taps never get through it; a parent's three taps
+// on the digits it asks for in words do), and the settings behind it.
 #include <gtest/gtest.h>
 
 #include "fixture.h"
@@ -32,83 +32,118 @@ struct GateStage {
     e->input().pointerDown = down;
     e->step(1.0 / 60);
   }
-  // Down at from, moved to `to` in the next frame, held there, then let go.
-  void hold(pw::Vec2 from, pw::Vec2 to, double seconds) {
-    frame(from, true);
-    for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) frame(to, true);
-    frame(to, false);
-  }
   std::size_t opened() const { return e->device().openedUrls().size(); }
   // A press and a release, then the button's press motion and wait (0.4 s) to their end.
   void tap(const std::string& name) {
-    hold(at(name), at(name), 0);
+    frame(at(name), true);
+    frame(at(name), false);
     stage.run(0.5);
   }
-  // The parents' button, then the parent's answer at the gate.
+  void tapDigit(int d) { tap("gateDigit" + std::to_string(d)); }
+  // What a parent does: reads the question and taps its three digits.
+  void answer() {
+    const std::array<int, GrownUpGate::kDigits> digits = gate().answer();
+    for (int d : digits) tapDigit(d);
+  }
+  int notAsked(int i) const { return (gate().answer()[i] + 1) % 10; }
   void openParents() {
     tap("parents");
-    hold(at("gateHold"), at("gateHold"), GrownUpGate::kHoldSeconds);
+    answer();
   }
 };
 
-TEST(GrownUpGate, TenThousandRandomTapsNeverOpenTheStore) {
+TEST(GrownUpGate, AsksForThreeDigitsInWordsAndANewQuestionEachTime) {
   GateStage g;
-  pw::Random random(20261224);
   g.rateUs();
-  int reopened = 0, onButton = 0;
-  for (int tap = 0; tap < 10000; ++tap) {
-    if (!g.gate().asking()) {  // the close button was hit: the child asks again
-      g.rateUs();
-      ++reopened;
+  const std::array<int, 3> first = g.gate().answer();
+  EXPECT_NE(first[0], first[1]);
+  EXPECT_NE(first[1], first[2]);
+  EXPECT_NE(first[0], first[2]);
+  const char* words[] = {"zero", "one", "two",   "three", "four",
+                         "five", "six", "seven", "eight", "nine"};
+  const std::string asked = g.stage.obj("gateText").text->text;
+  EXPECT_EQ(asked, std::string("For grown-ups: tap ") + words[first[0]] + ", " + words[first[1]] +
+                       ", " + words[first[2]] + ".");
+  bool differs = false;
+  for (int i = 0; i < 5 && !differs; ++i) {
+    g.tap("gateClose");
+    g.rateUs();
+    differs = g.gate().answer() != first;
+  }
+  EXPECT_TRUE(differs);
+}
+
+TEST(GrownUpGate, AParentsThreeTapsPassAndWrongTapsStartOver) {
+  struct Case {
+    const char* what;
+    int wrongFirst;      // wrong answers before the right one
+    bool onPanel;        // the wrong taps land beside the digits
+    std::size_t opened;  // store pages
+  };
+  for (const Case c :
+       {Case{"the three digits", 0, false, 1}, Case{"after two wrong", 2, false, 1},
+        Case{"after two taps beside", 2, true, 1}, Case{"three wrong close it", 3, false, 0},
+        Case{"three beside close it", 3, true, 0}}) {
+    SCOPED_TRACE(c.what);
+    GateStage g;
+    g.rateUs();
+    for (int i = 0; i < c.wrongFirst; ++i) {
+      g.tapDigit(g.gate().answer()[0]);  // a good start does not save a wrong answer
+      if (c.onPanel)
+        g.tap("gateText");
+      else
+        g.tapDigit(g.notAsked(1));
     }
-    const pw::Vec2 p{random.range(-5.12f, 5.12f), random.range(-3, 3)};
-    if (g.e->under(g.stage.obj("gateHold"), p)) ++onButton;
+    if (g.gate().asking()) g.answer();
+    EXPECT_EQ(g.opened(), c.opened);
+    EXPECT_FALSE(g.gate().asking()) << "passed or closed";
+  }
+}
+
+TEST(GrownUpGate, ClosedByWrongAnswersItStaysShutAMinuteAndTheCloseButtonOpensNothing) {
+  GateStage g;
+  g.rateUs();
+  for (int i = 0; i < 3; ++i) g.tapDigit(g.notAsked(0));
+  EXPECT_FALSE(g.gate().asking());
+  g.rateUs();
+  EXPECT_FALSE(g.gate().asking()) << "shut";
+  g.e->step(GrownUpGate::kShutSeconds);
+  g.rateUs();
+  ASSERT_TRUE(g.gate().asking());
+  g.tap("gateClose");
+  EXPECT_FALSE(g.gate().asking());
+  EXPECT_EQ(g.opened(), 0u);
+  g.rateUs();
+  g.answer();
+  EXPECT_EQ(g.opened(), 1u);
+}
+
+// A child at the gate: taps and holds anywhere, for a while, and opens it again whenever it
+// can. None of it ever gets through.
+TEST(GrownUpGate, AHundredThousandRandomTapsAndHoldsNeverPassIt) {
+  GateStage g;
+  pw::Random random(20261225);
+  int asked = 0, onDigits = 0;
+  for (int tap = 0; tap < 100000; ++tap) {
+    if (!g.gate().asking()) {
+      g.rateUs();
+      if (!g.gate().asking()) g.e->step(GrownUpGate::kShutSeconds);  // the child waits
+      g.rateUs();
+      ASSERT_TRUE(g.gate().asking());
+      ++asked;
+    }
+    const pw::Vec2 p{random.range(-5.33f, 5.33f), random.range(-3, 3)};
+    for (int d = 0; d < 10; ++d)
+      if (g.e->under(g.stage.obj("gateDigit" + std::to_string(d)), p)) ++onDigits;
     g.frame(p, true);
-    for (int held = random.rangeInt(0, 30); held > 0; --held) g.frame(p, true);  // to 0.5 s
+    const int held = random.rangeInt(0, 20) == 0 ? random.rangeInt(0, 240) : random.rangeInt(0, 6);
+    for (int i = 0; i < held; ++i) g.frame(p, true);
     g.frame(p, false);
     for (int wait = random.rangeInt(0, 4); wait > 0; --wait) g.frame(p, false);
     ASSERT_EQ(g.opened(), 0u) << "after tap " << tap;
   }
-  EXPECT_GT(onButton, 100) << "the taps reach the gate's own button too";
-  EXPECT_GT(reopened, 10) << "and its close button";
-}
-
-TEST(GrownUpGate, OnlyAThreeSecondHoldOnItsButtonOpensTheStore) {
-  struct Case {
-    const char* what;
-    bool startOnButton;
-    double seconds;
-    std::size_t opened;
-  };
-  for (const Case c :
-       {Case{"held three seconds", true, 3.0, 1}, Case{"let go just before", true, 2.9, 0},
-        Case{"slid onto the button", false, 3.5, 0}}) {
-    SCOPED_TRACE(c.what);
-    GateStage g;
-    g.rateUs();
-    ASSERT_TRUE(g.gate().asking());
-    const pw::Vec2 button = g.at("gateHold");
-    g.hold(c.startOnButton ? button : pw::Vec2{button.x - 2.5f, button.y}, button, c.seconds);
-    EXPECT_EQ(g.opened(), c.opened);
-    EXPECT_EQ(g.gate().asking(), c.opened == 0) << "the gate goes once passed";
-  }
-}
-
-TEST(GrownUpGate, TwoShortHoldsDoNotAddUpAndTheCloseButtonOpensNothing) {
-  GateStage g;
-  g.rateUs();
-  const pw::Vec2 button = g.at("gateHold");
-  g.hold(button, button, 2);
-  g.hold(button, button, 2);
-  EXPECT_EQ(g.opened(), 0u);
-  g.hold(g.at("gateClose"), g.at("gateClose"), 0.1);
-  g.stage.run(0.5);
-  EXPECT_FALSE(g.gate().asking());
-  g.hold(button, button, 3.5);  // where the button was
-  EXPECT_EQ(g.opened(), 0u);
-  g.rateUs();
-  g.hold(button, button, 3);
-  EXPECT_EQ(g.opened(), 1u);
+  EXPECT_GT(onDigits, 5000) << "the taps reach the digits";
+  EXPECT_GT(asked, 1000) << "and the gate is asked again and again";
 }
 
 TEST(ParentsPanel, OpensOnlyThroughTheGate) {
@@ -116,7 +151,7 @@ TEST(ParentsPanel, OpensOnlyThroughTheGate) {
   g.tap("parents");
   EXPECT_TRUE(g.gate().asking());
   EXPECT_FALSE(g.stage.obj("parentsPanel").activeSelf());
-  g.hold(g.at("gateHold"), g.at("gateHold"), GrownUpGate::kHoldSeconds);
+  g.answer();
   EXPECT_FALSE(g.gate().asking());
   EXPECT_TRUE(g.stage.obj("parentsPanel").activeSelf());
   EXPECT_EQ(g.opened(), 0u) << "the store page stays shut";

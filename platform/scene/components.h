@@ -82,6 +82,8 @@ struct FillImage {
 struct Text {
   std::string text;
   float size = 0.5f;  // letter height in world units
+  float width = 0;    // the widest it may be drawn, in world units: a longer text is drawn
+                      // smaller; 0: no limit
   Color color{0.2f, 0.2f, 0.3f, 1};
 };
 

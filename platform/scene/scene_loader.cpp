@@ -391,9 +391,16 @@ void readComponents(Engine& engine, const Reader& r, SceneObject& o, const json&
   if (j.contains("text")) {
     const std::string w = where + "/text";
     const json& t = r.object(j["text"], w);
-    r.allowOnly(t, w, {"text", "size", "color"});
+    r.allowOnly(t, w, {"text", "key", "size", "width", "color"});
     Text text;
     if (t.contains("text")) text.text = r.string(t["text"], w + "/text");
+    // A parent's text: in the parent's language, from the catalogue.
+    if (t.contains("key")) {
+      const std::string key = r.string(t["key"], w + "/key");
+      if (!Texts::known(key)) r.fail(w + "/key", "no text \"" + key + "\" in po/pedalworks.pot");
+      text.text = std::string(engine.texts().get(key));
+    }
+    if (t.contains("width")) text.width = r.number(t["width"], w + "/width");
     if (t.contains("size")) text.size = r.number(t["size"], w + "/size");
     if (t.contains("color")) text.color = r.color(t["color"], w + "/color");
     o.text = text;

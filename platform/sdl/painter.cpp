@@ -442,10 +442,17 @@ void Painter::drawText(const SceneObject& o) {
   const Text& x = *o.text;
   if (x.text.empty() || x.size <= 0) return;
   const Transform2D t = o.worldTransform();
-  const float pixels = x.size * std::hypot(t.c, t.d) * view_.pixelsPerUnit();
+  float pixels = x.size * std::hypot(t.c, t.d) * view_.pixelsPerUnit();
+  float size = x.size;
+  // A text longer than its place (a parent's text in a long language) is drawn smaller.
+  if (x.width > 0)
+    if (const int w = texts_.width(x.text, pixels); w > 0) {
+      const float most = x.width * std::hypot(t.a, t.b) * view_.pixelsPerUnit();
+      if (w > most) pixels *= most / w, size *= most / w;
+    }
   const TextPicture pic = texts_.picture(o.id().index, x.text, pixels);
   if (!pic.texture) return;
-  const float unit = x.size / pic.fontPixels;
+  const float unit = size / pic.fontPixels;
   // One text texture can be made anew for another text: the copies tell them apart.
   const std::uint64_t version = std::hash<std::string>{}(x.text) ^ std::hash<int>{}(pic.fontPixels);
   drawQuad({pic.texture, pic.width, pic.height, false, version},

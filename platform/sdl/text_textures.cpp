@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/picture/view.h"
@@ -16,6 +17,22 @@ constexpr const char* kFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
+constexpr const char* kFallbackFonts[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+// The next code point of UTF-8 text (a broken sequence reads as its first byte).
+std::uint32_t nextCodePoint(const std::string& s, std::size_t& i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b = byte(i);
+  const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+  if (extra == 0 || i + extra >= s.size()) return byte(i++);
+  std::uint32_t cp = b & (0x3F >> extra);
+  for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (byte(i + k) & 0x3F);
+  i += extra + 1;
+  return cp;
+}
 
 }  // namespace
 
@@ -30,6 +47,11 @@ TextTextures::TextTextures(SDL_Renderer* renderer) : renderer_(renderer) {
       fontPath_ = f;
       break;
     }
+  for (const char* f : kFallbackFonts)
+    if (std::filesystem::exists(f, ec)) {
+      fallbackPath_ = f;
+      break;
+    }
   if (fontPath_.empty()) warnOnce("no font found (install fonts-comic-neue); texts are not drawn");
 }
 
@@ -39,13 +61,31 @@ TextTextures::~TextTextures() {
   for (auto& [px, f] : fonts_) TTF_CloseFont(f);
 }
 
-TTF_Font* TextTextures::font(int pixels) {
-  auto it = fonts_.find(pixels);
+TTF_Font* TextTextures::font(const std::string& path, int pixels) {
+  auto it = fonts_.find({path, pixels});
   if (it != fonts_.end()) return it->second;
-  TTF_Font* f = fontPath_.empty() ? nullptr : TTF_OpenFont(fontPath_.c_str(), pixels);
-  if (!f && !fontPath_.empty()) warnOnce("cannot open font " + fontPath_ + ": " + TTF_GetError());
-  fonts_[pixels] = f;
+  TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), pixels);
+  if (!f && !path.empty()) warnOnce("cannot open font " + path + ": " + TTF_GetError());
+  fonts_[{path, pixels}] = f;
   return f;
+}
+
+TTF_Font* TextTextures::fontFor(const std::string& text, int pixels) {
+  TTF_Font* own = font(fontPath_, pixels);
+  if (!own || fallbackPath_.empty() || fallbackPath_ == fontPath_) return own;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::uint32_t cp = nextCodePoint(text, i);
+    if (cp > 0x7F && !TTF_GlyphIsProvided32(own, cp))
+      if (TTF_Font* other = font(fallbackPath_, pixels)) return other;
+  }
+  return own;
+}
+
+int TextTextures::width(const std::string& text, float pixels) {
+  TTF_Font* f = text.empty() ? nullptr : fontFor(text, rasterBucket(pixels, 512));
+  int w = 0, h = 0;
+  if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+  return w;
 }
 
 TextPicture TextTextures::picture(unsigned long long owner, const std::string& text, float pixels) {
@@ -54,7 +94,7 @@ TextPicture TextTextures::picture(unsigned long long owner, const std::string& t
   if (e.picture.texture && e.text == text && e.picture.fontPixels == px) return e.picture;
   if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
   e = Entry{text, {}};
-  TTF_Font* f = text.empty() ? nullptr : font(px);
+  TTF_Font* f = text.empty() ? nullptr : fontFor(text, px);
   if (!f) return {};
   SDL_Surface* s =
       TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255}, 0);

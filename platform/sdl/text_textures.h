@@ -1,8 +1,10 @@
 #pragma once
 // Text components as textures, rendered white with SDL2_ttf in the game's rounded font
-// (Comic Neue Bold, else DejaVu Sans) and tinted when drawn. Fonts and rendered lines
-// are cached by pixel size; a text that changes every frame (a timer) replaces its own
-// entry instead of piling up.
+// (Comic Neue Bold, else DejaVu Sans) and tinted when drawn. A text with a letter the
+// rounded font lacks (Cyrillic, Greek) is drawn whole in DejaVu Sans Bold
+// (fonts-dejavu-core), which has every language the parents' texts come in. Fonts and rendered
+// lines are cached by pixel size; a text that changes every frame (a timer) replaces its own entry
+// instead of piling up.
 #include <map>
 #include <string>
 #include <utility>
@@ -28,14 +30,18 @@ class TextTextures {
 
   // owner: a stable key for the text's object, so its old pictures can be dropped.
   TextPicture picture(unsigned long long owner, const std::string& text, float pixels);
+  // How wide the text is drawn at that size, in pixels; 0 without a font.
+  int width(const std::string& text, float pixels);
   bool haveFont() const { return !fontPath_.empty(); }
 
  private:
-  TTF_Font* font(int pixels);
+  TTF_Font* font(const std::string& path, int pixels);
+  // The font that has every letter of the text: the game's own, else the fallback.
+  TTF_Font* fontFor(const std::string& text, int pixels);
 
   SDL_Renderer* renderer_;
-  std::string fontPath_;
-  std::map<int, TTF_Font*> fonts_;
+  std::string fontPath_, fallbackPath_;
+  std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
   struct Entry {
     std::string text;
     TextPicture picture;
