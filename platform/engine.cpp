@@ -227,13 +227,17 @@ void Engine::deliverPointer() {
       SceneObject* o = world_.get(id);
       if (!o || o->pendingDestroy() || i >= o->behaviours_.size()) return;
       Behaviour& b = *o->behaviours_[i];
-      if (!b.removed() && b.enabled()) guarded(b, "pointer member", [&] { (b.*event)(); });
+      // A behaviour attached while this press was held (a fresh drag controller on an
+      // object under a finger that stayed down) waits for a press of its own.
+      if (!b.removed() && b.enabled() && b.attachedAtPress_ < presses_)
+        guarded(b, "pointer member", [&] { (b.*event)(); });
     }
   };
   if (input_.pressedThisFrame) {
     SceneObject* hit = pick(input_.pointer);
     pressed_ = hit ? hit->id() : ObjectId{};
     pressFrame_ = clock_.frame;
+    ++presses_;
     if (hit) deliver(pressed_, &Behaviour::onPress);
   } else if (input_.pointerDown && pressed_ && clock_.frame > pressFrame_) {
     deliver(pressed_, &Behaviour::onDrag);
@@ -392,6 +396,7 @@ Vec2 Engine::materialOffsetOf(const std::string& m) const {
 
 void Engine::attached(SceneObject& o, Behaviour& b) {
   b.updates_ = b.hasUpdate();
+  b.attachedAtPress_ = presses_;
   startsDue_ = sequencesDue_ = true;
   guarded(b, "creation", [&] { b.onCreate(); });
   if (b.removed_) return;

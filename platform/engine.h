@@ -147,6 +147,7 @@ class Engine {
   std::optional<std::string> fatal_;
   ObjectId pressed_;
   std::uint64_t pressFrame_ = 0;
+  std::uint64_t presses_ = 0;  // presses delivered so far
   double physicsTime_ = 0;
   bool deferStarts_ = false;
   bool sweepNeeded_ = false;

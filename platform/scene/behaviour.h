@@ -2,6 +2,7 @@
 // A behaviour: game code attached to a scene object. The engine drives its lifecycle
 // (created, enabled, start, per frame, disabled, destroyed), delivers pointer and contact
 // events, resumes its timed sequences and dispatches named calls to it.
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -108,6 +109,8 @@ class Behaviour {
   bool started_ = false;
   bool removed_ = false;
   bool updates_ = true;  // hasUpdate(), asked once
+  // The engine's press count when attached: a press already held then is not its own.
+  std::uint64_t attachedAtPress_ = 0;
   std::vector<Task> tasks_;
 };
 
