@@ -9,6 +9,7 @@
 
 #include "platform/base/numbers.h"
 #include "platform/engine.h"
+#include "platform/picture/draw_list.h"
 
 namespace pw {
 namespace {
@@ -87,6 +88,35 @@ json describe(Engine& e, const SceneObject& o) {
   if (o.fill) j["fill"] = o.fill->amount;
   if (o.text) j["text"] = o.text->text;
   return j;
+}
+
+// Where a draw item shows, in world bounds; none for what shows nothing there (a sprite
+// tinted invisible) and for particles, materials and texts.
+std::optional<WorldRect> shownArea(const Engine& e, const DrawItem& item) {
+  const SceneObject& o = *item.object;
+  const Transform2D t = o.worldTransform();
+  if (item.kind == DrawItem::Kind::fill) return bounds(rectQuad(t, o.fill->size));
+  if (item.kind != DrawItem::Kind::sprite || o.sprite->tint.a <= 0) return std::nullopt;
+  const SpriteInfo* info = e.sprites().sprite(o.sprite->collection, o.sprite->name);
+  if (!info) return std::nullopt;
+  return bounds(spriteQuad(t, *info));
+}
+
+// The names of what is drawn over the object's sprite, where the two meet, bottom first.
+json drawnAbove(const Engine& e, const SceneObject& target) {
+  const DrawList list = buildDrawList(e, {});
+  json names = json::array();
+  std::optional<WorldRect> own;
+  for (const DrawItem& item : list.items) {
+    if (!item.object) continue;
+    if (!own) {
+      if (item.object == &target && item.kind == DrawItem::Kind::sprite) own = shownArea(e, item);
+      continue;
+    }
+    const std::optional<WorldRect> r = shownArea(e, item);
+    if (r && r->overlaps(*own)) names.push_back(item.object->name());
+  }
+  return names;
 }
 
 }  // namespace
@@ -206,6 +236,12 @@ std::string ControlSession::handle(const std::string& line) {
     SceneObject* o = engine_.find(w[1]);
     if (!o) return error("no object " + w[1]);
     return answer(describe(engine_, *o));
+  }
+  if (cmd == "above") {
+    if (w.size() != 2) return error("usage: above NAME");
+    SceneObject* o = engine_.find(w[1]);
+    if (!o || !o->sprite) return error("no sprite " + w[1]);
+    return answer(json{{"above", drawnAbove(engine_, *o)}});
   }
   if (cmd == "log") {
     json lines = json::array();
