@@ -17,6 +17,9 @@ const pw::Field* ConcentAndPolicy::findField(std::string_view name) const {
 
 void ConcentAndPolicy::ShowPrivacy() {
   if (pw::SceneObject* panel = engine().get(privacyPanel)) panel->setActive(false);
+  // Nothing counts as accepted: the popup comes back at the next launch.
+  if (pw::SceneObject* menu = engine().get(mainme))
+    if (s1* controller = menu->behaviour<s1>()) controller->popupClosed();
 }
 
 void ConcentAndPolicy::PrivacyOkay() {

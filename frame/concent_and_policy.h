@@ -1,6 +1,6 @@
 #pragma once
 // The privacy popup's answers: acceptance records consent settings, starts advertising
-// and brings the menu in.
+// and brings the menu in; closing it unaccepted brings in a menu that no logo brings.
 #include "platform/scene/behaviour.h"
 
 class ConcentAndPolicy final : public pw::Behaviour {

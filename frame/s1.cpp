@@ -57,8 +57,10 @@ void s1::start() {
   } else {
     game.b_IsFirstTime = true;
     // The first menu of the process: the logo plays and then brings "MainMenu" in.
-    if (pw::SceneObject* logo = find("Logo"))
+    if (pw::SceneObject* logo = find("Logo")) {
+      logoPlays_ = true;
       engine().call(logo->id(), pw::call<&Logo::StartLogo>());
+    }
   }
 }
 
@@ -67,6 +69,7 @@ void s1::update() {
 }
 
 void s1::StartMenuObjects() {
+  menuAsked_ = true;
   pw::SceneObject* title = find("name");
   if (!title) return;
   engine().tweens().start(pw::TweenRequest::move(title->id())
@@ -119,6 +122,10 @@ void s1::btndown() {
 
 void s1::play() {
   LoadingScene::leaveFor(engine(), "Scene2");
+}
+
+void s1::popupClosed() {
+  if (!logoPlays_ && !menuAsked_) StartMenuObjects();
 }
 
 void s1::pp() {

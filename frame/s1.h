@@ -31,6 +31,9 @@ class s1 final : public pw::Behaviour {
 
   // The store page of this game.
   std::string storePage() const;
+  // The privacy popup was closed without acceptance: on a visit where no logo brings the
+  // menu in, the closing does, so the menu is never left without its buttons.
+  void popupClosed();
 
   const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
@@ -49,4 +52,7 @@ class s1 final : public pw::Behaviour {
 
  private:
   void behindGate(pw::ObjectId target, pw::CallName member);
+
+  bool logoPlays_ = false;  // this visit's logo brings the menu in
+  bool menuAsked_ = false;  // the title and buttons were asked in on this visit
 };

@@ -32,6 +32,9 @@ TEST(MenuScript, SecondLaunchSkipsThePopup) {
 TEST(MenuScript, ReturnFromAStationKeepsMenuAndMusic) {
   runScript("menu_return.txt");
 }
+TEST(MenuScript, ReturnWithThePopupClosedUnacceptedStillPlays) {
+  runScript("menu_popup_closed.txt");
+}
 TEST(MenuScript, ExitDialogQuitsCleanly) {
   runScript("menu_exit_dialog.txt");
 }
