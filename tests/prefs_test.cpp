@@ -9,9 +9,11 @@
 
 namespace {
 
+// What a folder holds besides the lock that every change is made under.
 std::vector<std::filesystem::path> filesIn(const std::filesystem::path& dir) {
   std::vector<std::filesystem::path> out;
-  for (auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename());
+  for (auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().filename() != "settings.lock") out.push_back(e.path().filename());
   std::sort(out.begin(), out.end());
   return out;
 }

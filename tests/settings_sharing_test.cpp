@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "fixture.h"
+#include "game_process.h"
 #include "platform/control.h"
 #include "platform/services/prefs.h"
 
@@ -127,8 +129,8 @@ TEST(SettingsSharing, TwoGamesOnOneFolderNeverShowAReaderAPartOfAFile) {
   const fs::path dir = pwtest::freshDir("pw-prefs");
   pw::Prefs first(dir), second(dir);
   ASSERT_TRUE(first.setInt("First", 0));
-  // Each writes its own keys: a whole file is all of one game's settings.
-  const std::regex whole("pedalworks-settings 1\n(First|Second) [0-9]+\nend\n");
+  // Each writes its own key into what the file holds: a whole file has the other's too.
+  const std::regex whole("pedalworks-settings 1\n(First [0-9]+\n)(Second [0-9]+\n)?end\n");
   std::atomic<int> writing{2}, failedWrites{0};
   auto writer = [&](pw::Prefs& p, const std::string& key) {
     for (int i = 1; i <= 300; ++i) failedWrites += !p.setInt(key, i);
@@ -147,10 +149,132 @@ TEST(SettingsSharing, TwoGamesOnOneFolderNeverShowAReaderAPartOfAFile) {
   b.join();
   EXPECT_EQ(failedWrites, 0);
   EXPECT_EQ(partReads, std::vector<std::string>{}) << "of " << reads << " reads";
+  const pw::Prefs after(dir);
+  EXPECT_EQ(after.getInt("First"), 300) << "no write of one undid the other's";
+  EXPECT_EQ(after.getInt("Second"), 300);
   std::vector<fs::path> left;
   for (auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename());
-  EXPECT_EQ(left, std::vector<fs::path>{"settings"}) << "no temporary file left";
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<fs::path>{"settings", "settings.lock"})) << "no temporary left";
   fs::remove_all(dir);
+}
+
+// Two games, each a process of its own, on one data folder: game B starts first and holds
+// its copy of the settings while game A changes them.
+TEST(SettingsSharing, TwoRunningGamesKeepEveryKeyTheyDidNotChange) {
+  struct Step {
+    char game;  // 'A' or 'B'
+    std::string command;
+    std::string answer;  // the whole answer, or the start of an error's text after "~"
+  };
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& dir)> before;
+    std::vector<Step> steps;
+    std::string saidByB;  // on B's stderr ("" for nothing)
+    std::function<void(const fs::path& dir)> after;
+  };
+  auto settingsFile = [](const fs::path& dir, const std::string& lines) {
+    std::ofstream(dir / "settings") << "pedalworks-settings 1\n" << lines << "end\n";
+  };
+  auto storedPrefs = [](const fs::path& dir) {
+    const pw::Prefs p(dir);
+    return std::vector<int>{p.getInt("ConsentSet"), p.getInt("Kiosk"), p.getInt("Mute")};
+  };
+  // Unknown keys that fill the file to 4,086 bytes; a change that would pass 4,096 fails.
+  auto nearTheLimit = [&](const fs::path& dir) {
+    std::string lines;
+    for (int i = 0; i < 338; ++i) lines += "Other" + std::to_string(1000 + i) + " 0\n";
+    settingsFile(dir, lines + "X 0\n");
+    ASSERT_EQ(fs::file_size(dir / "settings"), 4086u);
+  };
+  static pid_t deadPid = 0;
+  const Case cases[] = {
+      {"A stores Kiosk 1, then B stores ConsentSet 0 from its older copy",
+       [](const fs::path&) {},
+       {{'B', "prefs", R"({"ConsentSet":0,"FirstTimeGamePlay":0,"Kiosk":0,"Mute":0,"NoMusic":0})"},
+        {'A', "prefs set Kiosk 1", R"({"Kiosk":1})"},
+        {'B', "prefs set ConsentSet 0", R"({"ConsentSet":0})"},
+        {'B', "prefs", R"({"ConsentSet":0,"FirstTimeGamePlay":0,"Kiosk":1,"Mute":0,"NoMusic":0})"}},
+       "",
+       [&](const fs::path& dir) {
+         EXPECT_EQ(storedPrefs(dir), (std::vector<int>{0, 1, 0}));
+       }},
+      {"three changes to a file of 4,086 bytes",
+       nearTheLimit,
+       {{'B', "prefs set Mute 1", R"({"Mute":1})"},
+        {'A', "prefs set Kiosk 1", "~could not write settings"},
+        {'B', "prefs set ConsentSet 1", "~could not write settings"}},
+       "larger than 4096 bytes",
+       [&](const fs::path& dir) {
+         EXPECT_LE(fs::file_size(dir / "settings"), pw::Prefs::kMaxFileSize);
+         testing::internal::CaptureStderr();
+         EXPECT_EQ(storedPrefs(dir), (std::vector<int>{0, 0, 1}));
+         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "read again, not damaged";
+       }},
+      {"a file the games cannot read",
+       [&](const fs::path& dir) {
+         settingsFile(dir, "Kiosk 1\n");
+         fs::permissions(dir / "settings", fs::perms::none);
+       },
+       {{'B', "prefs", R"({"ConsentSet":0,"FirstTimeGamePlay":0,"Kiosk":0,"Mute":0,"NoMusic":0})"},
+        {'B', "prefs set ConsentSet 0", "~could not write settings"},
+        {'A', "prefs set Mute 1", "~could not write settings"}},
+       "cannot be read (Permission denied); running on default settings and leaving the file",
+       [&](const fs::path& dir) {
+         EXPECT_TRUE(asideIn(dir).empty()) << "not moved aside as damaged";
+         fs::permissions(dir / "settings", fs::perms::owner_read | fs::perms::owner_write);
+         EXPECT_EQ(storedPrefs(dir), (std::vector<int>{0, 1, 0})) << "left as it was";
+       }},
+      {"temporary files left by a game killed in the middle of a write",
+       [](const fs::path& dir) {
+         deadPid = ::fork();
+         if (deadPid == 0) ::_exit(0);
+         ::waitpid(deadPid, nullptr, 0);
+         std::ofstream(dir / ("settings.tmp-" + std::to_string(deadPid) + "-0")) << "cut sh";
+         std::ofstream(dir / ("settings.tmp-" + std::to_string(::getpid()) + "-3")) << "live";
+       },
+       {{'B', "prefs set Mute 1", R"({"Mute":1})"}},
+       "",
+       [](const fs::path& dir) {
+         EXPECT_FALSE(fs::exists(dir / ("settings.tmp-" + std::to_string(deadPid) + "-0")));
+         EXPECT_TRUE(fs::exists(dir / ("settings.tmp-" + std::to_string(::getpid()) + "-3")))
+             << "a running process's file is kept";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = pwtest::freshDir("pw-prefs");
+    fs::permissions(dir, fs::perms::all);  // the games may run as another user
+    c.before(dir);
+    // Permissions do not stop root: the games then run as nobody.
+    const bool asNobody = ::geteuid() == 0;
+    const std::vector<std::string> args{"--headless", "--control", "--data-dir", dir.string()};
+    const fs::path aErr = dir.string() + ".a-err", bErr = dir.string() + ".b-err";
+    std::optional<pwtest::GameProcess> a, b(std::in_place, args, bErr, asNobody);
+    for (const Step& s : c.steps) {
+      SCOPED_TRACE(s.command);
+      if (s.game == 'A' && !a) a.emplace(args, aErr, asNobody);
+      const std::string got = (s.game == 'A' ? *a : *b).ask(s.command);
+      if (s.answer[0] == '~')
+        EXPECT_EQ(got.rfind(R"({"error":")" + s.answer.substr(1), 0), 0u) << got;
+      else
+        EXPECT_EQ(got, s.answer);
+    }
+    if (a) {
+      EXPECT_EQ(a->finish(), 0);
+    }
+    EXPECT_EQ(b->finish(), 0);
+    const std::string said = b->errors();
+    if (c.saidByB.empty())
+      EXPECT_EQ(said, "");
+    else
+      EXPECT_NE(said.find(c.saidByB), std::string::npos) << said;
+    c.after(dir);
+    fs::remove_all(dir);
+    fs::remove(aErr);
+    fs::remove(bErr);
+  }
 }
 
 // A folder where the damaged file cannot be renamed and nothing can be written.

@@ -1,38 +1,50 @@
 #pragma once
-// The persistent integer store. Every write goes to a temporary file of its own in the same
-// folder, is synced and renamed over the old file, so a crash at any moment leaves either
-// the old or the new values, and a game reading the file meanwhile (a second one on the same
-// folder) sees one whole file or the other. Only a small regular file is ever read.
+// The persistent integer store the game reads and writes its settings through. The values
+// live in memory; a storage keeps them between runs (a file in the game's data folder, see
+// settings_file.h, or whatever a platform has).
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <string>
+#include <variant>
+
+#include "platform/services/settings_text.h"
 
 namespace pw {
 
+class SettingsStorage {
+ public:
+  virtual ~SettingsStorage() = default;
+  // The stored values at start; what keeps them from being read is reported by the
+  // storage, and the game runs on the defaults.
+  virtual SettingsValues load() = 0;
+  // Sets key to value in what is stored now, every other key as stored (another game may
+  // have changed it since the start); `known` stands in for stored values found damaged.
+  // The values now stored, or why nothing was changed.
+  virtual std::variant<SettingsValues, std::string> change(const std::string& key, int value,
+                                                           const SettingsValues& known) = 0;
+};
+
 class Prefs {
  public:
-  // An empty directory keeps the values in memory only.
+  // The settings file in dir; an empty dir keeps the values in memory only.
   explicit Prefs(std::filesystem::path dir);
+  explicit Prefs(std::unique_ptr<SettingsStorage> storage);
+  ~Prefs();
   int getInt(const std::string& key, int fallback = 0) const;
-  // Stores the value and returns true; when it cannot be written the value in use stays
-  // what the file holds, writeError() says why, and the result is false.
+  // Stores the value and returns true; when it cannot be stored the value in use stays
+  // what it was, writeError() says why (also on stderr), and the result is false. A stored
+  // change also brings in what another game stored meanwhile.
   bool setInt(const std::string& key, int value);
   const std::string& writeError() const { return writeError_; }
-  const std::filesystem::path& file() const { return file_; }
 
-  // A settings file larger than this is damaged: it is never read.
-  static constexpr std::size_t kMaxFileSize = 4096;
+  static constexpr std::size_t kMaxFileSize = kMaxSettingsBytes;
 
   // XDG_DATA_HOME/pedalworks, else ~/.local/share/pedalworks; PEDALWORKS_DATA_DIR wins.
   static std::filesystem::path defaultDirectory();
 
  private:
-  void load();
-  bool save(const std::map<std::string, int>& values);
-
-  std::filesystem::path dir_;
-  std::filesystem::path file_;
-  std::map<std::string, int> values_;
+  std::unique_ptr<SettingsStorage> storage_;
+  SettingsValues values_;
   std::string writeError_;
 };
 
