@@ -189,6 +189,16 @@ class WindowFrontEnd final : public FrontEnd {
     recorder_.emplace(file, header);
     return recorder_->ok();
   }
+  // After the last frame: false when the session could not be written all through (said
+  // on stderr when it happened).
+  bool finishRecording() {
+    if (!recorder_) return true;
+    if (!recorder_->ok()) return false;
+    recorder_->flush();
+    if (!recorder_->ok()) std::cerr << "pedalworks: " << recorder_->error() << '\n';
+    return recorder_->ok();
+  }
+  const std::string& recordingError() const { return recorder_->error(); }
   ~WindowFrontEnd() override {
     if (recorder_) recorder_->flush();
   }
@@ -221,7 +231,10 @@ class WindowFrontEnd final : public FrontEnd {
         painter_.drawWholeNext();
     }
     const std::string command = timeline_.nextFrame(input);
-    if (recorder_) recorder_->frame(command);
+    if (recorder_ && recorder_->ok()) {
+      recorder_->frame(command);
+      if (!recorder_->ok()) std::cerr << "pedalworks: " << recorder_->error() << '\n';
+    }
     return open;
   }
 
@@ -321,10 +334,11 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   GameLoop loop(engine, particles, frontEnd);
   if (!opt.recordFile.empty() &&
       !frontEnd.record(opt.recordFile, replayHeader(engine.device().online))) {
-    std::cerr << "pedalworks: cannot write " << opt.recordFile << '\n';
+    std::cerr << "pedalworks: " << frontEnd.recordingError() << '\n';
     return 73;
   }
-  return loop.run(opt.seconds);
+  const int code = loop.run(opt.seconds);
+  return !frontEnd.finishRecording() && code == 0 ? 74 : code;
 }
 
 std::function<std::string(const std::string&)> offscreenShooter(const Engine& engine,

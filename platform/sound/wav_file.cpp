@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/services/file_write.h"
 #include "platform/sound/synth.h"
 
 namespace pw {
@@ -45,10 +46,8 @@ std::string writeWav(const std::filesystem::path& file, const std::vector<std::i
     body[2 * i] = char(v & 0xff);
     body[2 * i + 1] = char(v >> 8);
   }
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out << head << body;
-  out.close();
-  return out ? "" : "cannot write " + file.string();
+  const std::string why = writeOutputFile(file, head + body);
+  return why.empty() ? "" : "cannot write " + file.string() + ": " + why;
 }
 
 bool readWav(const std::filesystem::path& file, WavData& out) {
