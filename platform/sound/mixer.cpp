@@ -8,13 +8,10 @@ namespace pw {
 namespace {
 
 constexpr float kFromInt16 = 1.0f / 32768;
-constexpr float kRelease = 1.0f / 4410;  // the limiter lets go over about 100 ms
 
 }  // namespace
 
-Mixer::Mixer() {
-  need_.fill(1);
-}
+Mixer::Mixer() = default;
 
 Mixer::Voice* Mixer::find(VoiceId id) {
   if (id == 0) return nullptr;
@@ -110,7 +107,7 @@ void Mixer::mix(float* out, std::size_t frames) {
       if (v.ending && v.level == 0) v.clip = nullptr;
     }
   }
-  limit(out, frames);
+  limiter_.process(out, frames);
 }
 
 void Mixer::mix(std::int16_t* out, std::size_t frames) {
@@ -118,33 +115,6 @@ void Mixer::mix(std::int16_t* out, std::size_t frames) {
   mix(scratch_.data(), frames);
   for (std::size_t i = 0; i < 2 * frames; ++i)
     out[i] = static_cast<std::int16_t>(std::lround(scratch_[i] * 32767));
-}
-
-// Holds the sum back by the lookahead, so the gain is already down when a peak comes out;
-// both speakers share one gain, so a sound keeps its place between them.
-void Mixer::limit(float* frames, std::size_t count) {
-  constexpr float kAttack = 4.0f / kLookaheadFrames;
-  for (std::size_t i = 0; i < count; ++i) {
-    float* f = frames + 2 * i;
-    const float peak = std::max(std::abs(f[0]), std::abs(f[1]));
-    const float in[2] = {f[0], f[1]};
-    f[0] = delay_[2 * head_];
-    f[1] = delay_[2 * head_ + 1];
-    delay_[2 * head_] = in[0];
-    delay_[2 * head_ + 1] = in[1];
-    const float outgoing = need_[head_];
-    const float need = peak > kCeiling ? kCeiling / peak : 1;
-    loud_ += (need < 1) - (outgoing < 1);
-    need_[head_] = need;
-    head_ = (head_ + 1) % kLookaheadFrames;
-    // Mostly nothing near the ceiling: then there is no window to search.
-    const float lowest = loud_ == 0 && outgoing == 1
-                             ? 1.0f
-                             : std::min(outgoing, *std::min_element(need_.begin(), need_.end()));
-    gain_ = lowest < gain_ ? std::max(lowest, gain_ - (gain_ - lowest) * kAttack)
-                           : std::min(lowest, gain_ + kRelease);
-    for (int c = 0; c < 2; ++c) f[c] = std::clamp(f[c] * gain_, -kCeiling, kCeiling);
-  }
 }
 
 }  // namespace pw

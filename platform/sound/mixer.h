@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "limiter.h"
+
 namespace pw {
 
 // 0 is no voice.
@@ -19,8 +21,8 @@ class Mixer {
   static constexpr int kLoopFadeOutFrames = 1764;  // 40 ms
   static constexpr int kStopFrames = 220;          // 5 ms for a one-shot stopped or restarted
   static constexpr int kGainFrames = 441;          // 10 ms to a new volume
-  static constexpr int kLookaheadFrames = 64;      // the limiter sees peaks this much ahead
-  static constexpr float kCeiling = 0.8414f;       // -1.5 dBFS: the true peak stays under -1
+  static constexpr int kLookaheadFrames = Limiter::kLookaheadFrames;  // the sum's delay
+  static constexpr float kCeiling = Limiter::kCeiling;
 
   Mixer();
 
@@ -38,6 +40,7 @@ class Mixer {
   // The next frames of the sum, interleaved stereo.
   void mix(float* out, std::size_t frames);
   void mix(std::int16_t* out, std::size_t frames);
+  const Limiter::Report& limiterReport() const { return limiter_.report(); }
 
  private:
   struct Voice {
@@ -51,16 +54,10 @@ class Mixer {
   void rampTo(Voice& v, float target, int frames);
   Voice* find(VoiceId id);
   const Voice* find(VoiceId id) const;
-  void limit(float* frames, std::size_t count);
 
   std::array<Voice, kVoices> voices_;
   VoiceId next_ = 1;
-  // The limiter: what it holds back, and each frame's gain that would keep it under the ceiling.
-  std::array<float, 2 * kLookaheadFrames> delay_{};
-  std::array<float, kLookaheadFrames> need_{};
-  std::size_t head_ = 0;
-  int loud_ = 0;  // frames in need_ that need less than 1
-  float gain_ = 1;
+  Limiter limiter_;
   std::vector<float> scratch_;
 };
 
