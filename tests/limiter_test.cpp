@@ -1,6 +1,6 @@
 // The limiter on made-up sums that go over the ceiling: the gain is down before each peak
 // comes out, so nothing is clipped and the wave keeps its shape; it holds, then lets go.
-#include "platform/limiter.h"
+#include "platform/sound/limiter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/synth.h"
+#include "platform/sound/synth.h"
 
 namespace {
 

@@ -38,10 +38,13 @@ TEST(SoundExport, WritesWhatTheMixerIsHandedAtTheSourceVolume) {
     ASSERT_TRUE(pw::readWav(dir / "out" / (name + ".wav"), wav));
     EXPECT_EQ(wav.channels, 2);
     EXPECT_EQ(wav.rate, pw::kSampleRate);
+    // The music is made as it plays: written as one pass of what its score sounds.
+    const bool streamed = bank.recipe(name)->streamed();
     const auto* handed = audio.clipSamples(name);
-    ASSERT_NE(handed, nullptr);
+    ASSERT_EQ(handed == nullptr, streamed);
     const auto g = gains.find(name);
-    EXPECT_EQ(wav.samples, pw::atGain(*handed, g == gains.end() ? 1 : g->second));
+    EXPECT_EQ(wav.samples, pw::atGain(streamed ? pw::mixerSamples(*bank.recipe(name)) : *handed,
+                                      g == gains.end() ? 1 : g->second));
   }
   for (const pw::Overlap& o : pw::loudestOverlaps(pw::playedClips(bank, kScenes))) {
     pw::WavData wav;

@@ -91,7 +91,9 @@ TEST(Recipe, ErrorsNameTheFileAndLine) {
       {"clip loud\n", "bad.txt:1: unknown clip setting \"loud\""},
       {"clip kind=noisy\n", "bad.txt:1: unknown kind \"noisy\""},
       {"tone at=59.9 dur=1\n", "bad.txt: the clip would last longer than 60 s"},
-      {"repeat times=1000 every=1\ntone\nend\n", "bad.txt:3: a note starts after 60 s"},
+      {"clip loop kind=music\ntone at=599.9 dur=1\n",
+       "bad.txt: the clip would last longer than 600 s"},
+      {"repeat times=1000 every=1\ntone\nend\n", "bad.txt:3: a note starts after 600 s"},
   };
   for (const Case& c : cases) {
     try {

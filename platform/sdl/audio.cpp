@@ -119,7 +119,7 @@ struct AudioOut::Impl {
     return !o || o->pendingDestroy() || !o->audio;
   }
 
-  const std::vector<std::int16_t>* clip(const std::string& name) {
+  const MixerClip* clip(const std::string& name) {
     if (!bank.recipe(name)) return nullptr;  // warns once for an unknown clip
     return clips->now(name);                 // null for a failed recipe
   }
@@ -286,7 +286,8 @@ int AudioOut::audibleChannels() const {
 }
 
 const std::vector<std::int16_t>* AudioOut::clipSamples(const std::string& clip) const {
-  return impl_->clips ? impl_->clips->ready(clip) : nullptr;
+  const MixerClip* made = impl_->clips ? impl_->clips->ready(clip) : nullptr;
+  return made && !made->score ? &made->samples : nullptr;
 }
 
 bool AudioOut::playing(ObjectId source) const {

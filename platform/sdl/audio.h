@@ -53,7 +53,8 @@ class AudioOut {
   void finishMaking();
   // Voices playing now and not fading out: what the mixer was last told to sound.
   int audibleChannels() const;
-  // The samples the mixer is handed for a clip, once made (null before, or without a recipe).
+  // The samples the mixer is handed for a clip, once made (null before, without a recipe, or
+  // for the music, which is made as it plays).
   const std::vector<std::int16_t>* clipSamples(const std::string& clip) const;
 
  private:

@@ -34,12 +34,12 @@ void ClipMaker::makeAhead(const std::vector<std::string>& clips) {
   if (!fresh.empty()) wake_.notify_all();
 }
 
-const std::vector<std::int16_t>* ClipMaker::ready(const std::string& clip) const {
+const MixerClip* ClipMaker::ready(const std::string& clip) const {
   std::lock_guard lock(mutex_);
   auto it = clips_.find(clip);
-  if (it == clips_.end() || it->second.state != State::made || it->second.samples.empty())
+  if (it == clips_.end() || it->second.state != State::made || it->second.made.empty())
     return nullptr;
-  return &it->second.samples;
+  return &it->second.made;
 }
 
 bool ClipMaker::made(const std::string& clip) const {
@@ -48,7 +48,7 @@ bool ClipMaker::made(const std::string& clip) const {
   return it != clips_.end() && it->second.state == State::made;
 }
 
-const std::vector<std::int16_t>* ClipMaker::now(const std::string& clip) {
+const MixerClip* ClipMaker::now(const std::string& clip) {
   if (!bank_.has(clip)) return nullptr;
   std::unique_lock lock(mutex_);
   Clip& c = clips_[clip];
@@ -57,7 +57,7 @@ const std::vector<std::int16_t>* ClipMaker::now(const std::string& clip) {
     make(lock, clip, c);
   }
   made_.wait(lock, [&] { return c.state == State::made; });
-  return c.samples.empty() ? nullptr : &c.samples;
+  return c.made.empty() ? nullptr : &c.made;
 }
 
 void ClipMaker::makeAll() {
@@ -68,9 +68,9 @@ void ClipMaker::makeAll() {
 void ClipMaker::make(std::unique_lock<std::mutex>& lock, const std::string& name, Clip& clip) {
   clip.state = State::making;
   lock.unlock();
-  std::vector<std::int16_t> samples = mixerSamples(*bank_.recipe(name));
+  MixerClip made = mixerClip(*bank_.recipe(name));
   lock.lock();
-  clip.samples = std::move(samples);
+  clip.made = std::move(made);
   clip.state = State::made;
   made_.notify_all();
 }

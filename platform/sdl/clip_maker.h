@@ -1,5 +1,5 @@
 #pragma once
-// Clips made from their recipes as the mixer takes them (mixerSamples), each once, when it is
+// Clips made from their recipes as the mixer takes them (mixerClip), each once, when it is
 // first wanted: ahead on a background thread for the scene that plays them, or on the spot
 // for one asked for before anyone began it. A made clip's samples never move, so the mixer's
 // voices may point into them for as long as the maker lives.
@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/sound/mixer.h"
 #include "platform/sound/sound_bank.h"
 
 namespace pw::sdl {
@@ -26,13 +27,13 @@ class ClipMaker {
 
   // Queues the clips for the background thread, shortest first, unless made or on their way.
   void makeAhead(const std::vector<std::string>& clips);
-  // The clip's samples once made; null before, and for a clip without a recipe.
-  const std::vector<std::int16_t>* ready(const std::string& clip) const;
+  // The clip once made; null before, and for a clip without a recipe or sound.
+  const MixerClip* ready(const std::string& clip) const;
   // Whether the clip has been made (a recipe that makes no sound too).
   bool made(const std::string& clip) const;
-  // The clip's samples now: made on this thread unless the background thread has begun it,
-  // then waited for. Null for a clip without a recipe.
-  const std::vector<std::int16_t>* now(const std::string& clip);
+  // The clip now: made on this thread unless the background thread has begun it, then
+  // waited for. Null for a clip without a recipe or sound.
+  const MixerClip* now(const std::string& clip);
   // Makes every clip of the bank.
   void makeAll();
 
@@ -40,7 +41,7 @@ class ClipMaker {
   enum class State { queued, making, made };
   struct Clip {
     State state = State::queued;
-    std::vector<std::int16_t> samples;
+    MixerClip made;
   };
   void work();
   void make(std::unique_lock<std::mutex>& lock, const std::string& name, Clip& clip);

@@ -11,21 +11,17 @@ constexpr double kPi = 3.141592653589793;
 constexpr std::size_t kHop = kSampleRate / 10;  // windows start every 100 ms
 constexpr std::size_t kHopsPerWindow = 4;       // and last 400 ms
 
-struct Biquad {
-  double b0, b1, b2, a1, a2;
-  double z1 = 0, z2 = 0;
-  double operator()(double x) {
-    const double y = b0 * x + z1;
-    z1 = b1 * x - a1 * y + z2;
-    z2 = b2 * x - a2 * y;
-    return y;
-  }
-};
+double lufs(double meanSquare) {
+  return meanSquare > 0 ? std::max(kSilenceLufs, -0.691 + 10 * std::log10(meanSquare))
+                        : kSilenceLufs;
+}
+
+}  // namespace
 
 // The two stages as analogue prototypes (corner, Q) mapped to the sample rate, so they read
 // the same at 44.1 kHz as the reference coefficients do at 48 kHz.
 // +4 dB above about 1.7 kHz: how a head lets the highs through.
-Biquad headShelf() {
+LoudnessMeter::Biquad LoudnessMeter::headShelf() {
   const double gain = std::pow(10.0, 3.999843853973347 / 20),
                band = std::pow(gain, 0.4996667741545416);
   const double k = std::tan(kPi * 1681.974450955533 / kSampleRate), q = 0.7071752369554196;
@@ -35,45 +31,42 @@ Biquad headShelf() {
 }
 
 // Below about 40 Hz nothing counts.
-Biquad rumbleCut() {
+LoudnessMeter::Biquad LoudnessMeter::rumbleCut() {
   const double k = std::tan(kPi * 38.13547087602444 / kSampleRate), q = 0.5003270373238773;
   const double a0 = 1 + k / q + k * k;
   return {1, -2, 1, 2 * (k * k - 1) / a0, (1 - k / q + k * k) / a0};
 }
 
-double lufs(double meanSquare) {
-  return meanSquare > 0 ? std::max(kSilenceLufs, -0.691 + 10 * std::log10(meanSquare))
-                        : kSilenceLufs;
+LoudnessMeter::LoudnessMeter(int channels)
+    : channels_(channels),
+      shelf_(std::size_t(channels), headShelf()),
+      cut_(std::size_t(channels), rumbleCut()) {}
+
+void LoudnessMeter::settle(const float* samples, std::size_t frames) {
+  const auto ch = std::size_t(channels_);
+  for (std::size_t i = 0; i < frames; ++i)
+    for (std::size_t c = 0; c < ch; ++c) cut_[c](shelf_[c](samples[i * ch + c]));
 }
 
-// K-weighted energy of every 100 ms, both speakers summed. A loop's filters first run over its
-// last half second, so they have settled on the clip's own tail when the measured pass starts.
-std::vector<double> hopEnergies(const Pcm& pcm, bool loop) {
-  const std::size_t frames = pcm.frames();
-  std::vector<double> hops((frames + kHop - 1) / kHop, 0.0);
-  const double speakers = pcm.channels == 1 ? 2 : 1;
-  const std::size_t ch = static_cast<std::size_t>(pcm.channels);
-  for (std::size_t c = 0; c < ch; ++c) {
-    Biquad shelf = headShelf(), cut = rumbleCut();
-    if (loop)
-      for (std::size_t i = frames - std::min<std::size_t>(frames, kSampleRate / 2); i < frames; ++i)
-        cut(shelf(pcm.samples[i * ch + c]));
-    for (std::size_t hop = 0, i = 0; hop < hops.size(); ++hop) {
-      double sum = 0;
-      for (const std::size_t end = std::min(frames, i + kHop); i < end; ++i) {
-        const double y = cut(shelf(pcm.samples[i * ch + c]));
-        sum += y * y;
-      }
-      hops[hop] += speakers * sum;
+void LoudnessMeter::add(const float* samples, std::size_t frames) {
+  const auto ch = std::size_t(channels_);
+  const double speakers = ch == 1 ? 2 : 1;  // a mono clip is heard on both
+  for (std::size_t i = 0; i < frames; ++i) {
+    for (std::size_t c = 0; c < ch; ++c) {
+      const double y = cut_[c](shelf_[c](samples[i * ch + c]));
+      hop_ += speakers * y * y;
+    }
+    if (++inHop_ == kHop) {
+      hops_.push_back(hop_);
+      hop_ = 0;
+      inHop_ = 0;
     }
   }
-  return hops;
 }
 
-}  // namespace
-
-Loudness measureLoudness(const Pcm& pcm, bool loop) {
-  const std::vector<double> hops = hopEnergies(pcm, loop);
+Loudness LoudnessMeter::result(bool loop) const {
+  std::vector<double> hops = hops_;
+  if (inHop_ > 0) hops.push_back(hop_);
   const std::size_t n = hops.size();
   if (n == 0) return {};
   // A window ends after every hop; a one-shot's last windows run on into the silence after it.
@@ -92,21 +85,40 @@ Loudness measureLoudness(const Pcm& pcm, bool loop) {
     power[w] = e / double(kHop * kHopsPerWindow);
   }
   Loudness out;
-  out.momentaryMax = lufs(*std::max_element(power.begin(), power.end()));
+  const auto loudest = std::size_t(std::max_element(power.begin(), power.end()) - power.begin());
+  out.momentaryMax = lufs(power[loudest]);
+  // The window that ends after hop w begins three hops before it.
+  const long long first = static_cast<long long>(loudest) - (kHopsPerWindow - 1);
+  out.loudestFrame =
+      kHop * std::size_t(loop ? (first + static_cast<long long>(n)) % static_cast<long long>(n)
+                              : std::max(0LL, first));
   // Integrated: the windows that lie wholly in the clip (the first one for a clip shorter than
   // a window) above -70 LUFS, then those within 10 LU of their mean.
-  const std::size_t first = loop ? 0 : std::min(kHopsPerWindow, n) - 1,
-                    last = loop ? windows : std::max(n, first + 1);
+  const std::size_t whole = loop ? 0 : std::min(kHopsPerWindow, n) - 1,
+                    last = loop ? windows : std::max(n, whole + 1);
   auto gatedMean = [&](double gate) {
     double sum = 0;
     int count = 0;
-    for (std::size_t w = first; w < last; ++w)
+    for (std::size_t w = whole; w < last; ++w)
       if (lufs(power[w]) > gate) sum += power[w], ++count;
     return count ? sum / count : 0.0;
   };
   const double absolute = gatedMean(-70);
   if (absolute > 0) out.integrated = lufs(gatedMean(lufs(absolute) - 10));
   return out;
+}
+
+// A loop's filters first run over its last half second, so they have settled on the clip's
+// own tail when the measured pass starts.
+Loudness measureLoudness(const Pcm& pcm, bool loop) {
+  LoudnessMeter meter(pcm.channels);
+  const std::size_t frames = pcm.frames(), ch = std::size_t(pcm.channels);
+  if (loop) {
+    const std::size_t tail = std::min<std::size_t>(frames, kSampleRate / 2);
+    meter.settle(pcm.samples.data() + (frames - tail) * ch, tail);
+  }
+  meter.add(pcm.samples.data(), frames);
+  return meter.result(loop);
 }
 
 float truePeak(const Pcm& pcm) {

@@ -12,6 +12,36 @@ constexpr double kSilenceLufs = -120;
 struct Loudness {
   double momentaryMax = kSilenceLufs;  // the loudest 400 ms
   double integrated = kSilenceLufs;    // the whole clip, quiet stretches gated out
+  std::size_t loudestFrame = 0;        // where the loudest 400 ms begin
+};
+
+// The meter itself, fed a clip a block at a time (a clip never held whole is measured so).
+class LoudnessMeter {
+ public:
+  explicit LoudnessMeter(int channels);
+  // Interleaved frames. settle only runs the filters: what comes before the measured part.
+  void add(const float* samples, std::size_t frames);
+  void settle(const float* samples, std::size_t frames);
+  Loudness result(bool loop) const;
+
+ private:
+  struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double z1 = 0, z2 = 0;
+    double operator()(double x) {
+      const double y = b0 * x + z1;
+      z1 = b1 * x - a1 * y + z2;
+      z2 = b2 * x - a2 * y;
+      return y;
+    }
+  };
+  static Biquad headShelf();
+  static Biquad rumbleCut();
+  int channels_;
+  std::vector<Biquad> shelf_, cut_;
+  std::vector<double> hops_;  // K-weighted energy of every 100 ms, both speakers summed
+  double hop_ = 0;
+  std::size_t inHop_ = 0;
 };
 
 // A mono clip counts as heard on both speakers, as the game plays it. A looping clip's

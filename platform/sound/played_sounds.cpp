@@ -42,8 +42,26 @@ void collectClips(const nlohmann::json& node, const SoundBank& bank,
 }  // namespace
 
 std::vector<std::int16_t> mixerSamples(const Recipe& recipe) {
+  if (recipe.streamed()) {
+    const Score score(recipe);
+    ScorePlayer player(score);
+    Pcm pcm;
+    pcm.channels = 2;
+    pcm.samples.resize(2 * score.frames());
+    player.next(pcm.samples.data(), score.frames());
+    return pcm.toInt16();
+  }
   const Pcm pcm = render(recipe);
-  return pcm.channels == 2 ? pcm.toInt16() : pcm.toStereo().toInt16();  // no copy of the music
+  return pcm.channels == 2 ? pcm.toInt16() : pcm.toStereo().toInt16();
+}
+
+MixerClip mixerClip(const Recipe& recipe) {
+  MixerClip clip;
+  if (recipe.streamed())
+    clip.score = std::make_unique<const Score>(recipe);
+  else
+    clip.samples = mixerSamples(recipe);
+  return clip;
 }
 
 std::map<std::string, float> sourceGains(const std::filesystem::path& sceneRoot) {

@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound/mixer.h"
 #include "platform/sound/sound_bank.h"
 
 namespace pw {
 
-// Stereo, 16-bit, at kSampleRate: what the mixer plays for the clip.
+// Stereo, 16-bit, at kSampleRate: what the mixer plays for the clip (for the music, one
+// pass of its score, made whole).
 std::vector<std::int16_t> mixerSamples(const Recipe& recipe);
+// What the mixer is handed for the clip: the music as its score, any other clip made whole.
+MixerClip mixerClip(const Recipe& recipe);
 
 // The loudest volume any audio source of the scene data plays each clip at (its own clip);
 // clips no source names are played at 1.

@@ -10,13 +10,16 @@
 
 #include "platform/base/numbers.h"
 #include "platform/sound/loudness.h"
+#include "platform/sound/note_run.h"
 
 namespace pw {
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kMaxSeconds = 60;  // a typo in a recipe must not fill the memory
+// A typo in a recipe must not fill the memory: a clip made whole lasts a minute at most; the
+// music, made as it plays, ten.
+constexpr double kMaxSeconds = 60;
+constexpr double kMaxStreamedSeconds = 600;
 constexpr std::size_t kMaxEvents = 100000;
 
 std::string_view trim(std::string_view s) {
@@ -86,9 +89,10 @@ class Parser {
       fail("repeat without end");
     }
     recipe_.events = std::move(blocks_.back().events);
-    if (recipe_.duration() > kMaxSeconds) {
+    if (const double most = recipe_.streamed() ? kMaxStreamedSeconds : kMaxSeconds;
+        recipe_.duration() > most) {
       line_ = 0;
-      fail("the clip would last longer than " + std::to_string(int(kMaxSeconds)) + " s");
+      fail("the clip would last longer than " + std::to_string(int(most)) + " s");
     }
     return std::move(recipe_);
   }
@@ -137,7 +141,7 @@ class Parser {
       if (!w) fail("unknown wave \"" + std::string(v) + "\"");
       e.wave = *w;
     } else if (key == "at") {
-      e.at = num(key, v, 0, kMaxSeconds);
+      e.at = num(key, v, 0, kMaxStreamedSeconds);
     } else if (key == "dur") {
       e.duration = num(key, v, 0.001, kMaxSeconds);
     } else if (key == "freq" || key == "cutoff") {
@@ -194,7 +198,7 @@ class Parser {
       else if (key == "stereo" && v.empty())
         recipe_.stereo = true;
       else if (key == "length")
-        recipe_.length = num(key, v, 0.001, kMaxSeconds);
+        recipe_.length = num(key, v, 0.001, kMaxStreamedSeconds);
       else if (key == "peak")
         recipe_.peakDb = float(num(key, v, -60, 0));
       else if (key == "kind") {
@@ -292,7 +296,7 @@ class Parser {
       if (key == "times")
         b.times = int(num(key, v, 1, 10000));
       else if (key == "every")
-        b.every = num(key, v, 0, kMaxSeconds);
+        b.every = num(key, v, 0, kMaxStreamedSeconds);
       else
         fail("unknown repeat setting \"" + std::string(word) + "\"");
     }
@@ -314,7 +318,8 @@ class Parser {
   void add(const SoundEvent& e) {
     auto& events = blocks_.back().events;
     if (events.size() >= kMaxEvents) fail("too many notes");
-    if (e.at > kMaxSeconds) fail("a note starts after " + std::to_string(int(kMaxSeconds)) + " s");
+    if (e.at > kMaxStreamedSeconds)
+      fail("a note starts after " + std::to_string(int(kMaxStreamedSeconds)) + " s");
     events.push_back(e);
   }
 
@@ -325,169 +330,6 @@ class Parser {
   double step_ = 0.25, gate_ = 0.8;
   std::vector<Block> blocks_;
 };
-
-// sin(2 pi phase) for a phase in 0..1, to about 0.1 %: well below what a phone speaker can
-// tell apart, and several times quicker than std::sin, which dominated start-up.
-double sineOfPhase(double phase) {
-  const double x = 2 * (phase < 0.5 ? phase : phase - 1);  // a half turn each side of 0
-  const double y = 4 * x * (1 - std::abs(x));  // parabola through the sine's zeros and peaks
-  return 0.225 * (y * std::abs(y) - y) + y;
-}
-
-double polyBlep(double t, double dt) {
-  if (t < dt) {
-    t /= dt;
-    return t + t - t * t - 1;
-  }
-  if (t > 1 - dt) {
-    t = (t - 1) / dt;
-    return t * t + t + t + 1;
-  }
-  return 0;
-}
-
-// The envelope of one note by sample: attack and decay ramps, the sustain level, and a
-// rounded release tail after the note's duration. Reciprocals keep divisions out of the loop.
-class EnvelopeSteps {
- public:
-  EnvelopeSteps(const Envelope& env, long long held)
-      : attack_(std::llround(env.attack * kSampleRate)),
-        decay_(std::llround(env.decay * kSampleRate)),
-        held_(held),
-        sustain_(env.sustain),
-        invAttack_(attack_ ? 1.0 / attack_ : 0),
-        invDecay_(decay_ ? 1.0 / decay_ : 0),
-        invRelease_(1.0 / std::max(1LL, std::llround(env.release * kSampleRate))),
-        releaseFrom_(holding(held)) {}
-
-  double at(long long i) const {
-    if (i < held_) return holding(i);
-    const double r = 1 - double(i - held_) * invRelease_;
-    return r <= 0 ? 0 : releaseFrom_ * r * r;
-  }
-
- private:
-  double holding(long long i) const {
-    if (i < attack_) return double(i) * invAttack_;
-    i -= attack_;
-    if (i < decay_) return 1 - (1 - sustain_) * double(i) * invDecay_;
-    return sustain_;
-  }
-
-  long long attack_, decay_, held_;
-  double sustain_, invAttack_, invDecay_, invRelease_, releaseFrom_;
-};
-
-// One oscillator, advanced a sample at a time.
-struct Voice {
-  double phase = 0;
-  // Noise goes through a two-pole low-pass (a state-variable filter, steady while its cutoff
-  // glides): 12 dB less for every octave above the cutoff.
-  double low = 0, band = 0, filterA1 = 1, filterA2 = 0, filterA3 = 0, filterGain = 0.5;
-  unsigned filterAge = 0;
-  std::uint32_t noise = 1;
-
-  template <Wave W>
-  double next(double freq) {
-    constexpr double kInvRate = 1.0 / kSampleRate;
-    const double dt = std::min(0.5, freq * kInvRate);
-    double v = 0;
-    if constexpr (W == Wave::sine) {
-      v = sineOfPhase(phase);
-    } else if constexpr (W == Wave::triangle) {
-      v = 1 - 4 * std::abs(phase - 0.5);
-    } else if constexpr (W == Wave::saw) {
-      v = 2 * phase - 1 - polyBlep(phase, dt);
-    } else if constexpr (W == Wave::square) {
-      double half = phase + 0.5;
-      if (half >= 1) half -= 1;
-      v = (phase < 0.5 ? 1 : -1) + polyBlep(phase, dt) - polyBlep(half, dt);
-    } else {
-      noise ^= noise << 13;
-      noise ^= noise >> 17;
-      noise ^= noise << 5;
-      const double white = double(noise >> 8) * (2.0 / 16777216.0) - 1;
-      if (filterAge++ % 32 == 0) {  // a gliding cutoff changes slowly
-        const double cutoff = std::min(freq, 0.45 * kSampleRate);
-        const double g = std::tan(kTwoPi / 2 * cutoff * kInvRate),
-                     k = std::sqrt(2.0);  // Butterworth
-        filterA1 = 1 / (1 + g * (g + k));
-        filterA2 = g * filterA1;
-        filterA3 = g * filterA2;
-        // White noise through it keeps about 1.11 * cutoff of its band: as loud at any cutoff.
-        filterGain = 0.5 / std::sqrt(2.2214 * cutoff * kInvRate);
-      }
-      const double v3 = white - low;
-      const double v1 = filterA1 * band + filterA2 * v3;
-      const double v2 = low + filterA2 * band + filterA3 * v3;
-      band = 2 * v1 - band;
-      low = 2 * v2 - low;
-      v = v2 * filterGain;
-    }
-    phase += dt;
-    if (phase >= 1) phase -= 1;
-    return v;
-  }
-};
-
-template <Wave W>
-void renderWave(const SoundEvent& e, std::vector<float>& out, int channels, std::size_t frames,
-                bool wrap) {
-  constexpr double kInvRate = 1.0 / kSampleRate;
-  const long long start = std::llround(e.at * kSampleRate);
-  const long long held = std::max(1LL, std::llround(e.duration * kSampleRate));
-  long long total = held + std::llround(e.envelope.release * kSampleRate);
-  const long long n = static_cast<long long>(frames);
-  if (!wrap || n == 0) total = std::min(total, n - start);
-  const double glide = std::pow(double(e.endFreq) / e.freq, 1.0 / double(held));
-  float left = 1, right = 1;
-  if (channels == 2) {
-    left = e.pan > 0 ? 1 - e.pan : 1;
-    right = e.pan < 0 ? 1 + e.pan : 1;
-  }
-  const EnvelopeSteps envelope(e.envelope, held);
-  const bool vibrato = e.vibratoDepth > 0;
-  const double vibratoStep = e.vibratoRate * kInvRate;
-  double vibratoPhase = 0;
-  Voice voice;
-  voice.noise = e.seed * 2654435761u ^ 0x9e3779b9u;
-  if (voice.noise == 0) voice.noise = 1;
-  double f = e.freq;
-  long long at = start % std::max(1LL, n);
-  for (long long i = 0; i < total; ++i, ++at) {
-    if (at >= n) at -= n;
-    double fi = f;
-    if (vibrato) {
-      fi *= 1 + e.vibratoDepth * sineOfPhase(vibratoPhase);
-      vibratoPhase += vibratoStep;
-      if (vibratoPhase >= 1) vibratoPhase -= 1;
-    }
-    if (i < held) f *= glide;
-    const float s = float(voice.next<W>(fi) * e.volume * envelope.at(i));
-    if (channels == 1) {
-      out[at] += s;
-    } else {
-      out[2 * at] += s * left;
-      out[2 * at + 1] += s * right;
-    }
-  }
-}
-
-void renderEvent(const SoundEvent& e, std::vector<float>& out, int channels, std::size_t frames,
-                 bool wrap) {
-  switch (e.wave) {
-    case Wave::sine:
-      return renderWave<Wave::sine>(e, out, channels, frames, wrap);
-    case Wave::square:
-      return renderWave<Wave::square>(e, out, channels, frames, wrap);
-    case Wave::triangle:
-      return renderWave<Wave::triangle>(e, out, channels, frames, wrap);
-    case Wave::saw:
-      return renderWave<Wave::saw>(e, out, channels, frames, wrap);
-    case Wave::noise:
-      return renderWave<Wave::noise>(e, out, channels, frames, wrap);
-  }
-}
 
 }  // namespace
 
@@ -588,8 +430,16 @@ Pcm render(const Recipe& recipe) {
   pcm.channels = recipe.stereo ? 2 : 1;
   const auto frames = static_cast<std::size_t>(std::llround(recipe.duration() * kSampleRate));
   pcm.samples.assign(frames * pcm.channels, 0.0f);
-  for (const auto& e : recipe.events)
-    renderEvent(e, pcm.samples, pcm.channels, frames, recipe.loop);
+  const std::size_t loopFrames = recipe.loop ? frames : 0;
+  for (const auto& e : recipe.events) {
+    NoteRun note(e, loopFrames);
+    const auto start = static_cast<std::size_t>(note.start());
+    if (start >= frames) continue;
+    const auto total = static_cast<std::size_t>(note.frames());
+    const std::size_t first = std::min(total, frames - start);
+    note.add(pcm.samples.data() + start * pcm.channels, pcm.channels, first);
+    if (recipe.loop) note.add(pcm.samples.data(), pcm.channels, total - first);  // its tail
+  }
 
   if (const float peak = truePeak(pcm); peak > 0) {
     const double loud = measureLoudness(pcm, recipe.loop).momentaryMax;

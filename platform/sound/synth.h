@@ -55,6 +55,8 @@ struct Recipe {
   ClipKind kind = ClipKind::effect;
   float peakDb = -3;  // ceiling for the true peak, dBFS
   double duration() const;
+  // The music is never held whole: it is made as it plays (score.h).
+  bool streamed() const { return loop && kind == ClipKind::music; }
 };
 
 // "file.txt:LINE: what is wrong".

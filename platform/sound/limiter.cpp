@@ -1,9 +1,9 @@
-#include "limiter.h"
+#include "platform/sound/limiter.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "synth.h"
+#include "platform/sound/synth.h"
 
 namespace pw {
 
@@ -37,7 +37,8 @@ void Limiter::process(float* frames, std::size_t count) {
     const std::size_t back = (minFirst_ + minCount_++) % kWindow;
     minNeed_[back] = need;
     minFrame_[back] = frame_;
-    while (minFrame_[minFirst_] + kHold <= frame_) minFirst_ = (minFirst_ + 1) % kWindow, --minCount_;
+    while (minFrame_[minFirst_] + kHold <= frame_)
+      minFirst_ = (minFirst_ + 1) % kWindow, --minCount_;
     const float lowest = minNeed_[minFirst_];
 
     // Its average over one look-ahead: 1 exactly while none of it is below 1.

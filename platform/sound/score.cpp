@@ -1,0 +1,124 @@
+#include "platform/sound/score.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/sound/loudness.h"
+
+namespace pw {
+
+namespace {
+
+constexpr std::size_t kMeasureBlock = 4096;
+constexpr std::size_t kPeakContext = 16;  // frames either side the true peak looks at
+
+}  // namespace
+
+Score::Score(const Recipe& recipe)
+    : frames_(static_cast<std::size_t>(std::llround(recipe.duration() * kSampleRate))),
+      channels_(recipe.stereo ? 2 : 1) {
+  if (frames_ == 0) return;
+  // The notes by their first frame, and how many ever sound at once (a note's tail may wrap
+  // round to the start).
+  std::vector<std::pair<long long, const SoundEvent*>> byStart;
+  std::vector<std::pair<long long, int>> edges;
+  const auto n = static_cast<long long>(frames_);
+  for (const SoundEvent& e : recipe.events) {
+    const NoteRun note(e, frames_);
+    byStart.push_back({note.start(), &e});
+    const long long end = note.start() + note.frames();
+    edges.push_back({note.start(), 1});
+    edges.push_back({std::min(end, n), -1});
+    if (end > n) edges.push_back({0, 1}), edges.push_back({end - n, -1});
+  }
+  std::stable_sort(byStart.begin(), byStart.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [start, e] : byStart) starts_.push_back(start), events_.push_back(*e);
+  std::sort(edges.begin(), edges.end());  // a note ending where another begins is not with it
+  int sounding = 0;
+  for (const auto& [at, change] : edges)
+    mostAtOnce_ = std::max<std::size_t>(mostAtOnce_, std::size_t(sounding += change));
+
+  // One pass, its meter's filters settled on the half second before it.
+  LoudnessMeter meter(2);
+  const std::size_t settle = std::min<std::size_t>(frames_, kSampleRate / 2);
+  ScorePlayer player(*this, frames_ - settle);
+  Pcm block;
+  block.channels = 2;
+  block.samples.assign(2 * (kPeakContext + kMeasureBlock), 0.0f);
+  float* fresh = block.samples.data() + 2 * kPeakContext;
+  for (std::size_t done = 0; done < settle; done += kMeasureBlock) {
+    const std::size_t count = std::min(kMeasureBlock, settle - done);
+    player.next(fresh, count);
+    meter.settle(fresh, count);
+  }
+  float peak = 0;
+  for (std::size_t done = 0; done < frames_; done += kMeasureBlock) {
+    const std::size_t count = std::min(kMeasureBlock, frames_ - done);
+    std::copy_n(fresh + 2 * (kMeasureBlock - kPeakContext), 2 * kPeakContext,
+                block.samples.data());  // the end of the block before, for the peak between
+    player.next(fresh, count);
+    if (count < kMeasureBlock) std::fill(fresh + 2 * count, fresh + 2 * kMeasureBlock, 0.0f);
+    meter.add(fresh, count);
+    peak = std::max(peak, truePeak(block));
+  }
+  const Loudness loud = meter.result(true);
+  loudestFrame_ = loud.loudestFrame % frames_;
+  if (peak > 0)
+    gain_ = float(std::min(fromDb(loudnessTarget(recipe.kind) - loud.momentaryMax),
+                           fromDb(recipe.peakDb) / peak));
+}
+
+ScorePlayer::ScorePlayer(const Score& score, std::size_t from) : score_(score) {
+  notes_.reserve(score.mostAtOnce_ + 1);
+  if (score.channels_ == 1) mono_.assign(kChunk, 0.0f);
+  const std::size_t n = score.frames_;
+  if (n == 0) return;
+  at_ = from % n;
+  const auto at = static_cast<long long>(at_), frames = static_cast<long long>(n);
+  for (std::size_t k = 0; k < score.events_.size(); ++k) {
+    const long long start = score.starts_[k];
+    NoteRun note(score.events_[k], n);
+    if (start <= at && at < start + note.frames())
+      begin(k, at - start);
+    else if (start > at && at + frames < start + note.frames())  // the tail of the last pass
+      begin(k, at + frames - start);
+  }
+  nextEvent_ = std::size_t(std::upper_bound(score.starts_.begin(), score.starts_.end(), at) -
+                           score.starts_.begin());
+}
+
+void ScorePlayer::begin(std::size_t event, long long skip) {
+  notes_.emplace_back(score_.events_[event], score_.frames_);
+  if (skip > 0) notes_.back().skip(skip);
+}
+
+void ScorePlayer::next(float* out, std::size_t frames) {
+  std::fill(out, out + 2 * frames, 0.0f);
+  const std::size_t n = score_.frames_;
+  if (n == 0) return;
+  const auto& starts = score_.starts_;
+  const bool mono = score_.channels_ == 1;
+  for (std::size_t done = 0; done < frames;) {
+    while (nextEvent_ < starts.size() && starts[nextEvent_] == static_cast<long long>(at_))
+      begin(nextEvent_++, 0);
+    std::size_t count = std::min(frames - done, n - at_);
+    if (nextEvent_ < starts.size()) count = std::min(count, std::size_t(starts[nextEvent_]) - at_);
+    if (mono) {
+      count = std::min(count, kChunk);
+      std::fill(mono_.begin(), mono_.begin() + std::ptrdiff_t(count), 0.0f);
+      for (NoteRun& note : notes_) note.add(mono_.data(), 1, count, score_.gain_);
+      for (std::size_t i = 0; i < count; ++i)
+        out[2 * (done + i)] = out[2 * (done + i) + 1] = mono_[i];
+    } else {
+      for (NoteRun& note : notes_) note.add(out + 2 * done, 2, count, score_.gain_);
+    }
+    std::erase_if(notes_, [](const NoteRun& note) { return note.left() <= 0; });
+    done += count;
+    at_ += count;
+    if (at_ == n) at_ = 0, nextEvent_ = 0;
+  }
+}
+
+}  // namespace pw

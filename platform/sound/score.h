@@ -1,0 +1,55 @@
+#pragma once
+// The music, made as it plays: a looping recipe kept as its notes, and sounded a buffer at a
+// time by whoever plays it, so that its memory does not grow with its length. What it plays
+// is the clip the synthesiser would render whole, sample for sample.
+#include <cstddef>
+#include <vector>
+
+#include "platform/sound/note_run.h"
+#include "platform/sound/synth.h"
+
+namespace pw {
+
+class Score {
+ public:
+  // Measures the loop in one pass through it, for the gain that makes it as loud as its kind
+  // asks (as render does for a clip made whole).
+  explicit Score(const Recipe& recipe);
+
+  std::size_t frames() const { return frames_; }
+  float gain() const { return gain_; }
+  // Where its loudest 400 ms begin, in frames from its start.
+  std::size_t loudestFrame() const { return loudestFrame_; }
+
+ private:
+  friend class ScorePlayer;
+  std::vector<SoundEvent> events_;  // by the frame they start on
+  std::vector<long long> starts_;
+  std::size_t frames_ = 0;
+  int channels_ = 1;
+  float gain_ = 1;
+  std::size_t loudestFrame_ = 0;
+  std::size_t mostAtOnce_ = 0;  // notes sounding together, at most
+};
+
+// One way through a score, as if it had always been playing: from any frame of it, with the
+// tails of the pass before ringing on. Sounding it takes no memory of its own: it may run on
+// the sound device's thread.
+class ScorePlayer {
+ public:
+  // The score must outlive it.
+  explicit ScorePlayer(const Score& score, std::size_t from = 0);
+  // The next frames, interleaved stereo, at the score's gain.
+  void next(float* out, std::size_t frames);
+
+ private:
+  static constexpr std::size_t kChunk = 1024;
+  void begin(std::size_t event, long long skip);
+
+  const Score& score_;
+  std::vector<NoteRun> notes_;
+  std::vector<float> mono_;  // a mono score's chunk before it goes to both speakers
+  std::size_t at_ = 0, nextEvent_ = 0;
+};
+
+}  // namespace pw
