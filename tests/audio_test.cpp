@@ -180,6 +180,27 @@ TEST_F(ColdPlayback, AStopOrItsObjectGoingCancelsALoopStillWaiting) {
   EXPECT_EQ(audio.audibleChannels(), 0);
 }
 
+// On the device itself (SDL's dummy driver takes its buffers in real time): muting and quitting
+// fade every voice out, and the last buffer the device takes before it closes is silence.
+TEST(PlaybackOnDevice, ClosingFadesEveryVoiceAndEndsOnSilence) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  pwtest::Stage stage;
+  stage.write("A.json", R"({"scene": "A", "objects": [
+    {"name": "bgsound", "audio": {"clip": "music", "loop": true}},
+    {"name": "btnsound", "audio": {"clip": "fanfare"}}]})");
+  stage.start("A");
+  pw::sdl::AudioOut audio;
+  ASSERT_TRUE(audio.open(kSounds));
+  audio.finishMaking();
+  stage.obj("bgsound").playAudio();
+  stage.obj("btnsound").playAudio();
+  audio.sync(*stage.engine);
+  ASSERT_EQ(audio.audibleChannels(), 2);
+  audio.close();
+  EXPECT_TRUE(audio.closedOnSilence());
+  EXPECT_EQ(audio.audibleChannels(), 0);
+}
+
 TEST(PlaybackWithoutDevice, RunsSilentButKnowsClipLengths) {
   if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio already open in this process";
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);

@@ -42,10 +42,8 @@ struct SourceVoice {
   bool looping = false;
 };
 
-void fillDeviceBuffer(void* mixer, Uint8* stream, int bytes) {
-  static_cast<Mixer*>(mixer)->mix(reinterpret_cast<std::int16_t*>(stream),
-                                  static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t)));
-}
+// A device that has stopped asking for sound holds the closing up no longer than this.
+constexpr Uint64 kLongestCloseMs = 100;
 
 }  // namespace
 
@@ -59,8 +57,22 @@ struct AudioOut::Impl {
   SourceVoice sources[kSourceVoices];
   VoiceId oneShots[kOneShotVoices] = {};
   int nextOneShot = 0;
+  bool lastSilent = true;  // the last buffer handed over was silence throughout
+  bool closedOnSilence = true;
 
   ~Impl() { close(); }
+
+  // Under the device's lock, as SDL holds it round the callback.
+  void handOver(std::int16_t* out, std::size_t frames) {
+    const bool silent = mixer.silent();
+    mixer.mix(out, frames);
+    lastSilent = silent;
+  }
+  static void fillDeviceBuffer(void* impl, Uint8* stream, int bytes) {
+    static_cast<Impl*>(impl)->handOver(
+        reinterpret_cast<std::int16_t*>(stream),
+        static_cast<std::size_t>(bytes) / (2 * sizeof(std::int16_t)));
+  }
 
   // The mixer, for as long as the device is held still.
   struct Locked {
@@ -73,8 +85,27 @@ struct AudioOut::Impl {
     Mixer* operator->() { return &mixer; }
   };
 
+  // Every voice fades out first, and the device closes once it has taken a whole buffer of
+  // silence after the fade, so that nothing stops in the middle of a wave.
+  void fadeOut(bool playing) {
+    {
+      Locked mix(*this);
+      mix->fadeAll();
+      if (lastSilent && mix->silent()) return;
+      lastSilent = false;  // a buffer that begins in silence is still to come
+    }
+    const Uint64 until = SDL_GetTicks64() + kLongestCloseMs;
+    while (playing && SDL_GetTicks64() < until) {
+      SDL_Delay(1);
+      Locked mix(*this);
+      if (lastSilent) return;
+    }
+  }
+
   void close() {
     if (device) {
+      fadeOut(SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_PLAYING);
+      closedOnSilence = lastSilent;
       SDL_CloseAudioDevice(device);  // the mixer's thread has stopped before the clips go
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       device = 0;
@@ -204,8 +235,8 @@ bool AudioOut::open(const std::filesystem::path& soundRoot, Feed feed) {
   want.format = AUDIO_S16SYS;
   want.channels = 2;
   want.samples = kBufferFrames;
-  want.callback = fillDeviceBuffer;
-  want.userdata = &m.mixer;
+  want.callback = Impl::fillDeviceBuffer;
+  want.userdata = &m;
   m.device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (!m.device) {
     warnOnce(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
@@ -225,7 +256,15 @@ void AudioOut::mixNext(std::int16_t* out, std::size_t frames) {
     return;
   }
   Impl::Locked mix(m);  // as SDL holds it round the callback
-  mix->mix(out, frames);
+  m.handOver(out, frames);
+}
+
+void AudioOut::close() {
+  impl_->close();
+}
+
+bool AudioOut::closedOnSilence() const {
+  return impl_->closedOnSilence;
 }
 
 void AudioOut::sync(Engine& engine) {

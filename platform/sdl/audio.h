@@ -29,12 +29,19 @@ class AudioOut {
   // Who takes the mixer's sum: the device's own thread, or the caller through mixNext, which
   // hears clips out in exactly as many frames as they last, however loaded the machine is.
   enum class Feed { device, byHand };
-  // The device takes this many frames at a time.
-  static constexpr std::size_t kBufferFrames = 1024;
+  // The device takes this many frames at a time (11.6 ms): short, so that a tap is heard at
+  // once and the device closes soon after the fade.
+  static constexpr std::size_t kBufferFrames = 512;
 
   // Opens the device; false (after one warning) when there is none. Clip lengths are known
   // either way.
   bool open(const std::filesystem::path& soundRoot, Feed feed = Feed::device);
+  // Fades every voice out (the mixer's own 10 ms fade) and closes the device once it has
+  // taken a buffer of silence after it, so that nothing stops mid-wave; the sound is off
+  // until the next open. Going out of scope does the same.
+  void close();
+  // Whether the last buffer the device took before it closed was silence throughout.
+  bool closedOnSilence() const;
   // With Feed::byHand: the next frames of the sum, interleaved stereo, taken the way the
   // device takes them; silence without a device.
   void mixNext(std::int16_t* out, std::size_t frames);

@@ -121,8 +121,8 @@ Loudness measureLoudness(const Pcm& pcm, bool loop) {
   return meter.result(loop);
 }
 
-float truePeak(const Pcm& pcm) {
-  const float samplePeak = pcm.peak();
+float truePeak(const Pcm& pcm, float known) {
+  const float samplePeak = std::max(pcm.peak(), known);
   if (samplePeak <= 0) return 0;
   // Between two samples the wave rises at most a few dB above them, so only the neighbourhood
   // of loud samples needs the (windowed sinc) interpolation.

@@ -48,8 +48,9 @@ class LoudnessMeter {
 // windows wrap round its end; any other clip has silence before and after it.
 Loudness measureLoudness(const Pcm& pcm, bool loop = false);
 
-// The largest level between samples too (4x oversampled), linear.
-float truePeak(const Pcm& pcm);
+// The largest level between samples too (4x oversampled), linear. A clip measured in blocks
+// passes the peak found so far: only samples near it in size are looked between.
+float truePeak(const Pcm& pcm, float known = 0);
 
 double toDb(double linear);
 double fromDb(double db);

@@ -21,20 +21,28 @@ Score::Score(const Recipe& recipe)
   if (frames_ == 0) return;
   // The notes by their first frame, and how many ever sound at once (a note's tail may wrap
   // round to the start).
-  std::vector<std::pair<long long, const SoundEvent*>> byStart;
+  struct Placed {
+    long long start, end;
+    const SoundEvent* e;
+  };
+  std::vector<Placed> byStart;
   std::vector<std::pair<long long, int>> edges;
   const auto n = static_cast<long long>(frames_);
   for (const SoundEvent& e : recipe.events) {
     const NoteRun note(e, frames_);
-    byStart.push_back({note.start(), &e});
     const long long end = note.start() + note.frames();
+    byStart.push_back({note.start(), end, &e});
     edges.push_back({note.start(), 1});
     edges.push_back({std::min(end, n), -1});
     if (end > n) edges.push_back({0, 1}), edges.push_back({end - n, -1});
   }
   std::stable_sort(byStart.begin(), byStart.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [start, e] : byStart) starts_.push_back(start), events_.push_back(*e);
+                   [](const Placed& a, const Placed& b) { return a.start < b.start; });
+  for (const Placed& p : byStart) {
+    starts_.push_back(p.start);
+    ends_.push_back(p.end);
+    events_.push_back(*p.e);
+  }
   std::sort(edges.begin(), edges.end());  // a note ending where another begins is not with it
   int sounding = 0;
   for (const auto& [at, change] : edges)
@@ -61,7 +69,7 @@ Score::Score(const Recipe& recipe)
     player.next(fresh, count);
     if (count < kMeasureBlock) std::fill(fresh + 2 * count, fresh + 2 * kMeasureBlock, 0.0f);
     meter.add(fresh, count);
-    peak = std::max(peak, truePeak(block));
+    peak = std::max(peak, truePeak(block, peak));
   }
   const Loudness loud = meter.result(true);
   loudestFrame_ = loud.loudestFrame % frames_;
@@ -78,11 +86,10 @@ ScorePlayer::ScorePlayer(const Score& score, std::size_t from) : score_(score) {
   at_ = from % n;
   const auto at = static_cast<long long>(at_), frames = static_cast<long long>(n);
   for (std::size_t k = 0; k < score.events_.size(); ++k) {
-    const long long start = score.starts_[k];
-    NoteRun note(score.events_[k], n);
-    if (start <= at && at < start + note.frames())
+    const long long start = score.starts_[k], end = score.ends_[k];
+    if (start <= at && at < end)
       begin(k, at - start);
-    else if (start > at && at + frames < start + note.frames())  // the tail of the last pass
+    else if (start > at && at + frames < end)  // the tail of the last pass
       begin(k, at + frames - start);
   }
   nextEvent_ = std::size_t(std::upper_bound(score.starts_.begin(), score.starts_.end(), at) -

@@ -23,8 +23,8 @@ class Score {
 
  private:
   friend class ScorePlayer;
-  std::vector<SoundEvent> events_;  // by the frame they start on
-  std::vector<long long> starts_;
+  std::vector<SoundEvent> events_;        // by the frame they start on
+  std::vector<long long> starts_, ends_;  // ends may lie past the loop's end
   std::size_t frames_ = 0;
   int channels_ = 1;
   float gain_ = 1;
