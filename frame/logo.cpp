@@ -21,6 +21,7 @@ void Logo::popWord(const char* word, pw::CallName then) {
 }
 
 void Logo::StartLogo() {
+  if (pw::SceneObject* card = find("logoCard")) card->setActive(true);
   popWord("Mirel", pw::call<&Logo::ScaleTazo>());
 }
 void Logo::ScaleTazo() {
@@ -51,7 +52,19 @@ void Logo::LoadNextObject() {
 }
 
 void Logo::StartMenu() {
+  // The menu has arrived behind the card: the card shrinks away and leaves it in view.
+  if (pw::SceneObject* card = find("logoCard"))
+    engine().tweens().start(pw::TweenRequest::scale(card->id())
+                                .x(0)
+                                .y(0)
+                                .time(0.4f)
+                                .ease(pw::Ease::easeInBack)
+                                .then(pw::call<&Logo::HideCard>(), objectId()));
   pw::SceneObject* holder = find("MenuObj");
   if (!holder) return;
   if (s1* menu = holder->behaviour<s1>()) menu->StartMenuObjects();
+}
+
+void Logo::HideCard() {
+  if (pw::SceneObject* card = find("logoCard")) card->setActive(false);
 }

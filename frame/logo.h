@@ -1,7 +1,8 @@
 #pragma once
 // The maker's logo on the first menu of a process: three words pop up one after the
 // other, the hat hops, then the menu panel comes down and the menu objects come in. Each
-// step's motion names the next.
+// step's motion names the next. The logo card, with the words and the hat on it, shows
+// only while the logo plays, above the menu, which arrives behind it.
 #include "platform/scene/behaviour.h"
 
 class Logo final : public pw::Behaviour {
@@ -13,6 +14,7 @@ class Logo final : public pw::Behaviour {
   void AnimHat();
   void LoadNextObject();
   void StartMenu();
+  void HideCard();
 
   const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
@@ -22,7 +24,8 @@ class Logo final : public pw::Behaviour {
                       pw::member<&Logo::ScaleQuorvan>("ScaleQuorvan"),
                       pw::member<&Logo::AnimHat>("AnimHat"),
                       pw::member<&Logo::LoadNextObject>("LoadNextObject"),
-                      pw::member<&Logo::StartMenu>("StartMenu")};
+                      pw::member<&Logo::StartMenu>("StartMenu"),
+                      pw::member<&Logo::HideCard>("HideCard")};
   }
 
  private:
