@@ -111,6 +111,6 @@ pw::Task s2::liver() {
 
 void s2::endscene() {
   engine().tweens().stopAll(need("liver").id());
-  // High enough above the bottom edge that the whole button shows where it rests.
-  flourish({.x = 4.019166f, .y = -2.3f, .particles = allBursts()});
+  // Its picture ("next low") hangs above this low resting place, so the whole button shows.
+  flourish({.x = 4.019166f, .y = -2.725781f, .particles = allBursts()});
 }

@@ -505,17 +505,23 @@ FieldValue toFieldValue(const Reader& r, const json& v, const std::string& where
   r.fail(where, "unsupported value");
 }
 
-// Replaces every string "${key}" by its value, through the whole included document.
+// Replaces every string "${key}" by its value, through the whole included document; a
+// "${key:fallback}" not given a value takes the fallback.
 void substitute(json& doc, const std::map<std::string, std::string>& with) {
-  if (with.empty()) return;
   std::vector<json*> todo{&doc};
   while (!todo.empty()) {
     json& j = *todo.back();
     todo.pop_back();
     if (j.is_string()) {
       const std::string& s = j.get_ref<const std::string&>();
-      if (s.size() > 3 && s.front() == '$' && s[1] == '{' && s.back() == '}')
-        if (auto it = with.find(s.substr(2, s.size() - 3)); it != with.end()) j = it->second;
+      if (s.size() > 3 && s.front() == '$' && s[1] == '{' && s.back() == '}') {
+        const std::string inner = s.substr(2, s.size() - 3);
+        const std::size_t colon = inner.find(':');
+        if (auto it = with.find(inner.substr(0, colon)); it != with.end())
+          j = it->second;
+        else if (colon != std::string::npos)
+          j = inner.substr(colon + 1);
+      }
     } else if (j.is_structured()) {
       for (auto& e : j) todo.push_back(&e);
     }
