@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/engine.h"
-#include "platform/sdl/clip_maker.h"
 #include "platform/services/game_log.h"
+#include "platform/sound/clip_maker.h"
 #include "platform/sound/mixer.h"
 #include "platform/sound/played_sounds.h"
 #include "platform/sound/sound_bank.h"
@@ -243,7 +243,8 @@ bool AudioOut::open(const std::filesystem::path& soundRoot, Feed feed) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  m.clips.emplace(m.bank);
+  // The clips are made behind the frames.
+  m.clips.emplace(m.bank, [] { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW); });
   // Fed by hand, the device stays paused: its thread then plays silence and never mixes.
   if (feed == Feed::device) SDL_PauseAudioDevice(m.device, 0);
   return true;

@@ -2,8 +2,8 @@
 // Sound on SDL's audio device, mixed by the game's own mixer (platform/sound/mixer.h). Clips are
 // made by the synthesiser from their recipes under scenes/sounds when first wanted: those the
 // playing scene's data names and those of the scene announced next, on a background thread
-// (clip_maker.h), so start-up does not wait for them and a scene opens with its sounds ready.
-// With no audio device the game runs silent after one warning.
+// (platform/sound/clip_maker.h), so start-up does not wait for them and a scene opens with its
+// sounds ready. With no audio device the game runs silent after one warning.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -15,11 +16,13 @@
 #include "platform/sound/mixer.h"
 #include "platform/sound/sound_bank.h"
 
-namespace pw::sdl {
+namespace pw {
 
 class ClipMaker {
  public:
-  explicit ClipMaker(const SoundBank& bank);
+  // `lowerPriority` runs first on the background thread: the front end's way to put it behind
+  // the frames (its threads are its own), or nothing.
+  explicit ClipMaker(const SoundBank& bank, std::function<void()> lowerPriority = {});
   // Waits for the clip being made on the background thread; the queued ones are not made.
   ~ClipMaker();
   ClipMaker(const ClipMaker&) = delete;
@@ -56,4 +59,4 @@ class ClipMaker {
   std::thread worker_;
 };
 
-}  // namespace pw::sdl
+}  // namespace pw

@@ -1,14 +1,17 @@
-#include "platform/sdl/clip_maker.h"
-
-#include <SDL.h>
+#include "platform/sound/clip_maker.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/sound/played_sounds.h"
 
-namespace pw::sdl {
+namespace pw {
 
-ClipMaker::ClipMaker(const SoundBank& bank) : bank_(bank), worker_([this] { work(); }) {}
+ClipMaker::ClipMaker(const SoundBank& bank, std::function<void()> lowerPriority)
+    : bank_(bank), worker_([this, lower = std::move(lowerPriority)] {
+        if (lower) lower();
+        work();
+      }) {}
 
 ClipMaker::~ClipMaker() {
   {
@@ -76,7 +79,6 @@ void ClipMaker::make(std::unique_lock<std::mutex>& lock, const std::string& name
 }
 
 void ClipMaker::work() {
-  SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);  // the frames come first
   std::unique_lock lock(mutex_);
   while (true) {
     wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
@@ -87,4 +89,4 @@ void ClipMaker::work() {
   }
 }
 
-}  // namespace pw::sdl
+}  // namespace pw
