@@ -3,44 +3,20 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
-#include "platform/engine.h"
 #include "platform/services/game_log.h"
 #include "platform/sound/clip_maker.h"
 #include "platform/sound/mixer.h"
-#include "platform/sound/played_sounds.h"
 #include "platform/sound/sound_bank.h"
+#include "platform/sound/voice_policy.h"
 
 namespace pw::sdl {
 
 namespace {
-
-// One voice per audio source while it plays; one-shots beyond this many give way, oldest first.
-constexpr int kSourceVoices = 24;
-constexpr int kOneShotVoices = 24;
-constexpr std::size_t kMaxWaiting = 256;
-
-float clampVolume(float volume) {
-  return std::clamp(volume, 0.0f, 1.0f);
-}
-
-struct Request {
-  enum class Kind { play, stop, once } kind;
-  ObjectId source;
-  std::string clip;
-  bool loop = false;
-  float volume = 1;
-};
-
-struct SourceVoice {
-  ObjectId owner;
-  VoiceId voice = 0;
-  bool looping = false;
-};
 
 // A device that has stopped asking for sound holds the closing up no longer than this.
 constexpr Uint64 kLongestCloseMs = 100;
@@ -52,11 +28,7 @@ struct AudioOut::Impl {
   SDL_AudioDeviceID device = 0;
   Mixer mixer;                     // touched by the device's thread: only with the device locked
   std::optional<ClipMaker> clips;  // the mixer's voices point into its clips
-  std::vector<Request> waiting;    // loops asked for while their clip is still being made
-  std::string scene, coming;       // whose clips were asked for ahead
-  SourceVoice sources[kSourceVoices];
-  VoiceId oneShots[kOneShotVoices] = {};
-  int nextOneShot = 0;
+  std::optional<VoicePolicy> voices;
   bool lastSilent = true;  // the last buffer handed over was silence throughout
   bool closedOnSilence = true;
 
@@ -110,110 +82,9 @@ struct AudioOut::Impl {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       device = 0;
     }
+    voices.reset();
     clips.reset();
     mixer = Mixer();
-    waiting.clear();
-    scene.clear(), coming.clear();
-    std::fill(std::begin(sources), std::end(sources), SourceVoice{});
-    std::fill(std::begin(oneShots), std::end(oneShots), VoiceId{0});
-  }
-
-  // The clips of the scene that plays and of the one announced, made ahead.
-  void makeAhead(const Engine& engine) {
-    for (auto [name, asked] :
-         {std::pair{engine.sceneName(), &scene}, {engine.comingScene(), &coming}})
-      if (!name.empty() && name != *asked) {
-        *asked = name;
-        clips->makeAhead(sceneClips(engine.sceneRoot(), name, bank));
-      }
-  }
-
-  // A loop whose clip is not made yet starts when it is, rather than holding the frame up.
-  bool waits(const Request& r) const {
-    return r.kind == Request::Kind::play && r.loop && bank.has(r.clip) && !clips->made(r.clip);
-  }
-
-  // Any other clip is never late: one nobody has begun is made now, before the device is
-  // locked, so that its thread never waits for a synthesis.
-  void makeInTime(const std::vector<Request>& asked) {
-    for (const Request& r : asked) {
-      if (r.kind == Request::Kind::stop) continue;
-      if (waits(r))
-        clips->makeAhead({r.clip});
-      else
-        clip(r.clip);
-    }
-  }
-
-  bool gone(Engine& engine, ObjectId source) const {
-    const SceneObject* o = engine.get(source);
-    return !o || o->pendingDestroy() || !o->audio;
-  }
-
-  const MixerClip* clip(const std::string& name) {
-    if (!bank.recipe(name)) return nullptr;  // warns once for an unknown clip
-    return clips->now(name);                 // null for a failed recipe
-  }
-
-  int slotOf(ObjectId source) const {
-    for (int i = 0; i < kSourceVoices; ++i)
-      if (sources[i].owner == source) return i;
-    return -1;
-  }
-
-  int freeSlot(Locked& mix) const {
-    for (int i = 0; i < kSourceVoices; ++i)
-      if (!sources[i].owner || !mix->sounding(sources[i].voice)) return i;
-    for (int i = 0; i < kSourceVoices; ++i)  // all busy: a short clip gives way
-      if (!sources[i].looping) return i;
-    return -1;
-  }
-
-  void apply(const Request& r, Locked& mix) {
-    switch (r.kind) {
-      case Request::Kind::stop:
-        if (int i = slotOf(r.source); i >= 0) {
-          mix->stop(sources[i].voice);
-          sources[i].voice = 0;
-          sources[i].looping = false;
-        }
-        return;
-      case Request::Kind::play: {
-        int i = slotOf(r.source);
-        if (i < 0) i = freeSlot(mix);
-        if (i < 0) return warnOnce("every sound channel is taken; a sound was left out");
-        const VoiceId old = sources[i].voice;
-        sources[i] = {r.source, 0, r.loop};
-        if (const auto* c = clip(r.clip))
-          sources[i].voice = mix->play(*c, r.loop, clampVolume(r.volume), old);
-        else
-          mix->stop(old);
-        return;
-      }
-      case Request::Kind::once: {
-        const auto* c = clip(r.clip);
-        if (!c) return;
-        VoiceId& slot = oneShots[nextOneShot];
-        nextOneShot = (nextOneShot + 1) % kOneShotVoices;
-        mix->stop(slot);  // the oldest, if it still plays
-        slot = mix->play(*c, false, clampVolume(r.volume));
-        return;
-      }
-    }
-  }
-
-  // Sources whose object is gone lose their voice; a loop they left stops.
-  void releaseGone(Engine& engine, Locked& mix) {
-    for (SourceVoice& s : sources) {
-      if (!s.owner) continue;
-      SceneObject* o = engine.get(s.owner);
-      if (o && !o->pendingDestroy() && o->audio) {
-        mix->setGain(s.voice, clampVolume(o->audio->volume));  // a volume change, ramped
-        continue;
-      }
-      if (s.looping) mix->stop(s.voice);
-      s = {};
-    }
   }
 };
 
@@ -245,6 +116,7 @@ bool AudioOut::open(const std::filesystem::path& soundRoot, Feed feed) {
   }
   // The clips are made behind the frames.
   m.clips.emplace(m.bank, [] { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW); });
+  m.voices.emplace(m.bank, *m.clips);
   // Fed by hand, the device stays paused: its thread then plays silence and never mixes.
   if (feed == Feed::device) SDL_PauseAudioDevice(m.device, 0);
   return true;
@@ -271,43 +143,9 @@ bool AudioOut::closedOnSilence() const {
 void AudioOut::sync(Engine& engine) {
   Impl& m = *impl_;
   if (!m.device) return;
-  std::vector<Request> asked;
-  for (ObjectId id : engine.world().order()) {
-    SceneObject* o = engine.get(id);
-    if (!o || o->pendingDestroy() || !o->audio) continue;
-    AudioSource& a = *o->audio;
-    if (a.pendingStop) asked.push_back({Request::Kind::stop, id, {}, false, 1});
-    if (a.pendingPlay) asked.push_back({Request::Kind::play, id, a.clip, a.loop, a.volume});
-    for (std::string& clip : a.pendingOneShots)
-      asked.push_back({Request::Kind::once, id, std::move(clip), false, a.volume});
-    // Taken: a second sync before the next step must not play them again.
-    a.pendingStop = a.pendingPlay = false;
-    a.pendingOneShots.clear();
-  }
-  m.makeAhead(engine);
-  m.makeInTime(asked);
+  std::vector<VoicePolicy::Request> asked = m.voices->take(engine);
   Impl::Locked mix(m);
-  std::vector<Request> stillWaiting;
-  for (Request& r : m.waiting) {
-    if (m.gone(engine, r.source)) continue;
-    if (m.waits(r))
-      stillWaiting.push_back(std::move(r));
-    else
-      m.apply(r, mix);
-  }
-  m.waiting = std::move(stillWaiting);
-  for (Request& r : asked) {
-    // A play or a stop takes the place of a loop the source still waits for; a one-shot plays
-    // over it.
-    if (r.kind != Request::Kind::once)
-      std::erase_if(m.waiting, [&](const Request& w) { return w.source == r.source; });
-    if (m.waits(r)) {
-      if (m.waiting.size() < kMaxWaiting) m.waiting.push_back(std::move(r));
-    } else {
-      m.apply(r, mix);
-    }
-  }
-  m.releaseGone(engine, mix);
+  m.voices->play(engine, std::move(asked), mix.mixer);
 }
 
 double AudioOut::clipLength(const std::string& clip) const {
@@ -333,13 +171,8 @@ const std::vector<std::int16_t>* AudioOut::clipSamples(const std::string& clip) 
 bool AudioOut::playing(ObjectId source) const {
   Impl& m = *impl_;
   if (!m.device) return false;
-  for (auto r = m.waiting.rbegin(); r != m.waiting.rend(); ++r)
-    if (r->source == source && r->kind != Request::Kind::once)
-      return r->kind == Request::Kind::play;
-  const int i = m.slotOf(source);
-  if (i < 0) return false;
   Impl::Locked mix(m);
-  return mix->sounding(m.sources[i].voice);
+  return m.voices->playing(source, mix.mixer);
 }
 
 }  // namespace pw::sdl

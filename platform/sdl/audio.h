@@ -46,11 +46,8 @@ class AudioOut {
   // device takes them; silence without a device.
   void mixNext(std::int16_t* out, std::size_t frames);
   // Call after Engine::step: takes what the scene's audio sources asked for in that step
-  // (plays, stops, one-shots) and clears their requests. Each source plays on a voice of its own
-  // for as long as its object lives, so a kept object's music runs on across scene changes; when
-  // the object goes, its loop stops. A clip that does not loop and is not made yet is made on
-  // the spot, so it is never late; a loop starts as soon as its clip is made. The clips of the
-  // scene and of the one announced next (Engine::comingScene) are made ahead.
+  // (plays, stops, one-shots) and clears their requests; the voices they take are the voice
+  // policy's (platform/sound/voice_policy.h).
   void sync(Engine& engine);
   // Seconds; 0 for a clip without a recipe.
   double clipLength(const std::string& clip) const;
