@@ -124,6 +124,12 @@ TEST(Recipe, FrequenciesFromNumbersAndNoteNames) {
   }
 }
 
+TEST(Recipe, ASharpIsANoteAndAHashAfterASpaceAComment) {
+  const pw::Recipe r = pw::parseRecipe("tone freq=C#5 # then a comment\n#tone\n", "s.txt");
+  ASSERT_EQ(r.events.size(), 1u);
+  EXPECT_NEAR(r.events[0].freq, 554.365f, 0.01);
+}
+
 TEST(Synth, RendersTheClipLengthAtItsKindsLoudness) {
   const pw::Recipe r =
       pw::parseRecipe("tone at=0.1 dur=0.3 freq=A4 vol=0.3 release=0.1\n", "a.txt");
@@ -184,7 +190,7 @@ TEST(SoundBank, HoldsEveryClipTheGameNames) {
   const pw::SoundBank bank(kSounds);
   EXPECT_TRUE(bank.errors().empty()) << bank.errors().front();
   std::vector<std::string> clips = {"click", "whoosh", "fanfare", "greatjob",
-                                    "drill", "hiss",   "bubble",  "music"};
+                                    "drill", "hiss",   "music"};
   for (int i = 1; i <= 8; ++i) clips.push_back("fix" + std::to_string(i));
   for (const auto& clip : clips) {
     const pw::Recipe* r = bank.recipe(clip);
@@ -197,16 +203,31 @@ TEST(SoundBank, HoldsEveryClipTheGameNames) {
       EXPECT_LT(bank.length(clip), 4) << clip;
     }
   }
-  EXPECT_TRUE(bank.recipe("music")->loop);
-  EXPECT_GE(bank.length("music"), 60) << "the music comes round again within a minute";
-  // Its four 15 s passes differ from one another.
+  EXPECT_TRUE(bank.recipe("music")->streamed());
+  EXPECT_GE(bank.length("music"), 150)
+      << "the music comes round again within two and a half minutes";
+  // Its four sections differ from one another, and the third is the quiet one.
   const pw::Pcm music = pw::render(*bank.recipe("music"));
-  const std::size_t pass = 15 * pw::kSampleRate * 2;
-  for (std::size_t k = 1; k < 4; ++k) {
-    float apart = 0;
-    for (std::size_t i = 0; i < pass; ++i)
-      apart = std::max(apart, std::abs(music.samples[i] - music.samples[k * pass + i]));
-    EXPECT_GT(apart, 0.1f * music.peak()) << "pass " << k + 1 << " repeats the first";
+  const std::size_t section = music.samples.size() / 4;
+  auto part = [&](std::size_t k) {
+    pw::Pcm p;
+    p.channels = 2;
+    p.samples.assign(music.samples.begin() + std::ptrdiff_t(k * section),
+                     music.samples.begin() + std::ptrdiff_t((k + 1) * section));
+    return p;
+  };
+  const double quiet = pw::measureLoudness(part(2)).momentaryMax;
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (k != 2) {
+      EXPECT_GT(pw::measureLoudness(part(k)).momentaryMax, quiet + 3) << "section " << k + 1;
+    }
+    for (std::size_t other = k + 1; other < 4; ++other) {
+      float apart = 0;
+      for (std::size_t i = 0; i < section; ++i)
+        apart = std::max(
+            apart, std::abs(music.samples[k * section + i] - music.samples[other * section + i]));
+      EXPECT_GT(apart, 0.1f * music.peak()) << "section " << other + 1 << " repeats " << k + 1;
+    }
   }
 }
 

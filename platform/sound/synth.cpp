@@ -28,6 +28,13 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
+// A comment starts at a '#' that begins a word: the one in a sharp (C#5) is part of its note.
+std::size_t commentAt(std::string_view l) {
+  for (std::size_t i = 0; i < l.size(); ++i)
+    if (l[i] == '#' && (i == 0 || std::isspace(static_cast<unsigned char>(l[i - 1])))) return i;
+  return l.size();
+}
+
 std::vector<std::string_view> words(std::string_view s) {
   std::vector<std::string_view> out;
   std::size_t i = 0;
@@ -79,7 +86,7 @@ class Parser {
       if (nl == std::string_view::npos) nl = text.size();
       ++line_;
       std::string_view l = text.substr(pos, nl - pos);
-      if (auto hash = l.find('#'); hash != std::string_view::npos) l = l.substr(0, hash);
+      l = l.substr(0, commentAt(l));
       l = trim(l);
       if (!l.empty()) statement(l);
       pos = nl + 1;
