@@ -90,7 +90,8 @@ TEST(FullDisk, AWriteThatFailsIsReportedAndLeavesNothingUnderTheName) {
       {"full", "--record DISK/s.txt --seconds 0.2" + data, "", 73, "No space left on device"},
       {"read-only", "--record DISK/s.txt --seconds 0.2" + data, "", 73, "Read-only file system"},
       // Clips written whole stay; the one that did not fit is not there at all.
-      {"tmpfs", "--export-sounds DISK", "", 1, "No space left on device", "overlaps\n"},
+      {"tmpfs", "--export-sounds DISK", "", 1, "No space left on device",
+       "click.wav\noverlaps\n"},
   };
   int unmounted = 0;
   for (const Case& c : cases) {
