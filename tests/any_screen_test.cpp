@@ -12,7 +12,7 @@
 #include "frame/touch_button.h"
 #include "platform/control.h"
 #include "platform/picture/draw_list.h"
-#include "platform/sdl/painter.h"
+#include "platform/picture/picture_sizing.h"
 #include "station_script.h"
 
 namespace {
@@ -125,7 +125,7 @@ void playOnEveryShape(const FaultCheck& faults) {
     control.handle(step.command);
     scenes.insert(e.sceneName());
     for (const Shape& shape : kShapes)
-      for (const std::string& f : faults(e, pw::sdl::viewFor(e, shape.w, shape.h)))
+      for (const std::string& f : faults(e, pw::viewFor(e, shape.w, shape.h)))
         if (reported.insert(e.sceneName() + " " + describe(shape) + ": " + f).second)
           ADD_FAILURE() << e.sceneName() << " at " << describe(shape) << ", after line "
                         << step.line << " (" << step.command << "): " << f;

@@ -9,6 +9,7 @@
 
 #include "platform/engine.h"
 #include "platform/picture/clip_region.h"
+#include "platform/picture/picture_sizing.h"
 #include "platform/picture/pixels.h"
 #include "platform/picture/scene_pictures.h"
 #include "platform/services/game_log.h"
@@ -27,75 +28,7 @@ SDL_Color sdlColor(const Color& c) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-float distance(Vec2 a, Vec2 b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-// A backdrop is an unturned picture that covers the whole reference view; it is stretched
-// about the view's centre until it covers the picture the window shows beyond that view.
-std::array<Vec2, 4> coverPicture(std::array<Vec2, 4> q, const Transform2D& t, const View& view) {
-  if (t.b != 0 || t.c != 0) return q;
-  const WorldRect b = bounds(q), ref = view.reference(), vis = view.picture();
-  constexpr float eps = 0.01f;
-  if (b.left > ref.left + eps || b.right < ref.right - eps || b.bottom > ref.bottom + eps ||
-      b.top < ref.top - eps)
-    return q;
-  const Vec2 c{(ref.left + ref.right) / 2, (ref.bottom + ref.top) / 2};
-  float k = 1;
-  auto need = [&](float visible, float have) {
-    if (have > 1e-4f) k = std::max(k, visible / have);
-  };
-  need(c.x - vis.left, c.x - b.left);
-  need(vis.right - c.x, b.right - c.x);
-  need(c.y - vis.bottom, c.y - b.bottom);
-  need(vis.top - c.y, b.top - c.y);
-  if (k > 1)
-    for (Vec2& p : q) p = {c.x + (p.x - c.x) * k, c.y + (p.y - c.y) * k};
-  return q;
-}
-
-// Outside the picture nothing is seen: what waits there is not even rasterised.
-bool offScreen(const std::array<Vec2, 4>& q, const View& view) {
-  const WorldRect b = bounds(q), v = view.picture();
-  return b.right < v.left || b.left > v.right || b.top < v.bottom || b.bottom > v.top;
-}
-
-// A material's texture: a sprite of the object's collection, else of any collection.
-const SpriteInfo* materialTexture(const Engine& engine, const SceneObject& o,
-                                  const SpriteCollection*& c) {
-  const std::string& name = o.material->texture;
-  c = o.sprite ? engine.sprites().collection(o.sprite->collection) : nullptr;
-  const SpriteInfo* info = c ? c->byName(name) : nullptr;
-  for (auto it = engine.sprites().all().begin(); !info && it != engine.sprites().all().end(); ++it)
-    if ((info = it->second.byName(name))) c = &it->second;
-  return info;
-}
-
-PixelRect toPixels(const View& view, const WorldRect& r) {
-  const Vec2 a = view.toScreen({r.left, r.top}), b = view.toScreen({r.right, r.bottom});
-  const int x0 = floorPixels(a.x), y0 = floorPixels(a.y);
-  const int x1 = ceilPixels(b.x), y1 = ceilPixels(b.y);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-// The picture's pixels: its edges fall on whole pixels wherever the fit allows.
-PixelRect picturePixels(const View& view) {
-  const WorldRect r = view.picture();
-  const Vec2 a = view.toScreen({r.left, r.top}), b = view.toScreen({r.right, r.bottom});
-  const int x0 = roundPixels(a.x), y0 = roundPixels(a.y);
-  const int x1 = roundPixels(b.x), y1 = roundPixels(b.y);
-  return intersect(PixelRect{x0, y0, x1 - x0, y1 - y0},
-                   PixelRect{0, 0, view.pixelWidth(), view.pixelHeight()});
-}
-
 }  // namespace
-
-View viewFor(const Engine& engine, int w, int h) {
-  const SceneObject* cam = engine.mainCamera();
-  if (!cam) return View(w, h);
-  const Vec3 p = cam->worldPosition();
-  return View(w, h, {p.x, p.y}, 2 * cam->camera->halfHeight);
-}
 
 Painter::Painter(SDL_Renderer* renderer, SvgRasteriser& rasteriser, SDL_Surface* target)
     : sprites_(renderer, rasteriser), texts_(renderer), canvas_(renderer, target) {}
@@ -105,7 +38,7 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
   picture_ = picturePixels(view_);
   const PixelRect screen{0, 0, view_.pixelWidth(), view_.pixelHeight()};
   margins_ = picture_ != screen;
-  ++frame_;
+  sizes_.beginFrame();
   canvas_.begin(w, h);
   const DrawList list = buildDrawList(engine, particles);
   picks_.clear();
@@ -131,13 +64,12 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
   if (engine.sceneName() != scene_) sprites_.keepOnlyThisFrame();
   scene_ = engine.sceneName();
   sprites_.endFrame();
-  if (frame_ % 600 == 0)  // forget objects that are gone
-    std::erase_if(seen_, [&](const auto& kv) { return kv.second.frame + 1 < frame_; });
+  sizes_.endFrame();
 }
 
 void Painter::prefetch(const SpriteInfo& info, Vec2 pixels) {
   const int w = roundPixels(pixels.x), h = roundPixels(pixels.y);
-  if (w > 0 && h > 0 && w <= 4096 && h <= 4096) sprites_.request(info, w, h, false);
+  if (rasterised(w, h)) sprites_.request(info, w, h, false);
 }
 
 void Painter::prefetchScene(const Engine& engine, const std::string& scene) {
@@ -146,15 +78,7 @@ void Painter::prefetchScene(const Engine& engine, const std::string& scene) {
 }
 
 bool Painter::coversPicture(const Engine& engine, const DrawItem& item, const Pick& p) {
-  if (item.kind != DrawItem::Kind::sprite || !p.info || item.object->sprite->tint.a < 1 ||
-      !item.object->sprite->maskGroup.empty())
-    return false;
-  const Transform2D t = item.object->worldTransform();
-  if (t.b != 0 || t.c != 0 ||
-      engine.sprites().collection(item.object->sprite->collection) != p.collection)
-    return false;
-  const WorldRect b = bounds(coverPicture(spriteQuad(t, *p.info), t, view_)), v = view_.picture();
-  if (b.left > v.left || b.right < v.right || b.bottom > v.bottom || b.top < v.top) return false;
+  if (!p.info || !pw::coversPicture(engine, item, p.collection, *p.info, view_)) return false;
   const Picture pic = picture(p);
   return pic.texture && pic.opaque;
 }
@@ -166,23 +90,14 @@ void Painter::clipToPicture() {
 Painter::Pick Painter::sized(const SceneObject* o, const SpriteCollection* c,
                              const SpriteInfo* info, float pw, float ph) {
   if (!c || !info || !(pw > 0) || !(ph > 0)) return {};
-  const int ew = std::clamp(roundPixels(pw), 1, 4096);
-  const int eh = std::clamp(roundPixels(ph), 1, 4096);
-  if (o) {
-    Seen& seen = seen_[o->id()];
-    // New, back after a break, or the same size for a few frames: held still.
-    const bool back = seen.frame == 0 || seen.frame + 1 < frame_;  // frames count from 1
-    seen.same = !back && seen.w == ew && seen.h == eh ? seen.same + 1 : 0;
-    seen.w = ew, seen.h = eh, seen.frame = frame_;
-    if (back || seen.same >= kStillFrames) return {c, info, ew, eh};
-  }
+  if (o)
+    if (const auto size = sizes_.held(o->id(), pw, ph)) return {c, info, size->w, size->h};
   // While the size changes, a picture made already stands in, scaled by a little.
-  const Picture have = sprites_.anySize(*info);
-  if (have.texture && have.width >= 0.8f * pw && have.height >= 0.8f * ph && have.width <= 2 * pw &&
-      have.height <= 2 * ph)
-    return {c, info, have.width, have.height};
-  // Else each side on its own step, so that a squash and stretch reuses a few pictures too.
-  return {c, info, rasterBucket(pw), rasterBucket(ph)};
+  std::optional<PictureSize> have;
+  if (const Picture made = sprites_.anySize(*info); made.texture)
+    have = PictureSize{made.width, made.height};
+  const PictureSize size = changingSize(pw, ph, have);
+  return {c, info, size.w, size.h};
 }
 
 Painter::Pick Painter::pick(const Engine& engine, const DrawItem& item) {
@@ -193,62 +108,18 @@ Painter::Pick Painter::pick(const Engine& engine, const DrawItem& item) {
   return sized(item.kind == DrawItem::Kind::particle ? nullptr : item.object, c, info, px.x, px.y);
 }
 
-bool pictureArea(const Engine& engine, const DrawItem& item, const View& view,
-                 const SpriteCollection*& c, const SpriteInfo*& info, Vec2& pixels) {
-  const float ppu = view.pixelsPerUnit();
-  auto span = [&](const std::array<Vec2, 4>& q) {
-    pixels = {distance(q[0], q[1]) * ppu, distance(q[0], q[3]) * ppu};
-    return !offScreen(q, view);
-  };
-  switch (item.kind) {
-    case DrawItem::Kind::sprite: {
-      const SceneObject& o = *item.object;
-      c = engine.sprites().collection(o.sprite->collection);
-      info = c ? c->byName(o.sprite->name) : nullptr;
-      if (!info) return false;
-      const Transform2D t = o.worldTransform();
-      return span(coverPicture(spriteQuad(t, *info), t, view));
-    }
-    case DrawItem::Kind::material: {
-      info = materialTexture(engine, *item.object, c);
-      return info && span(rectQuad(item.object->worldTransform(), item.object->material->size));
-    }
-    case DrawItem::Kind::particle: {
-      const Particle& p = *item.particle;
-      if (p.sprite.empty()) return false;
-      c = engine.sprites().collection("common");
-      info = c ? c->byName(p.sprite) : nullptr;
-      if (!info) return false;
-      const float k = p.size * ppu / std::max(info->size.x, info->size.y);
-      pixels = {info->size.x * k, info->size.y * k};
-      return true;
-    }
-    default:
-      return false;
-  }
-}
-
 void startFirstFrame(SvgRasteriser& rasteriser, const Engine& engine,
                      const std::vector<Particle>& particles, int w, int h) {
-  const View view = viewFor(engine, w, h);
-  const DrawList list = buildDrawList(engine, particles);
-  for (const DrawItem& item : list.items) {
-    const SpriteCollection* c = nullptr;
-    const SpriteInfo* info = nullptr;
-    Vec2 px;
-    if (item.kind == DrawItem::Kind::particle || !pictureArea(engine, item, view, c, info, px))
-      continue;
-    const int pw = roundPixels(px.x), ph = roundPixels(px.y);
-    if (pw < 1 || ph < 1 || pw > 4096 || ph > 4096) continue;
-    const std::string path = (c->folder / info->file).string();
-    const std::string key = pictureKey(path, pw, ph);
+  for (const PicturePick& p : firstFramePictures(engine, particles, w, h)) {
+    const std::string path = (p.collection->folder / p.info->file).string();
+    const std::string key = pictureKey(path, p.w, p.h);
     if (rasteriser.handedOver(key)) continue;
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();
     if (text.str().empty()) continue;
     rasteriser.handOver(
-        key, rasteriser.start(std::make_shared<const std::string>(text.str()), pw, ph, true));
+        key, rasteriser.start(std::make_shared<const std::string>(text.str()), p.w, p.h, true));
   }
 }
 

@@ -5,11 +5,11 @@
 // where asked and cut to the picture.
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/picture/clip_region.h"
 #include "platform/picture/draw_list.h"
+#include "platform/picture/picture_sizing.h"
 #include "platform/picture/view.h"
 #include "platform/scene/particles.h"
 #include "platform/sdl/canvas.h"
@@ -49,14 +49,8 @@ class Painter {
   long long redrawnArea() const { return canvas_.redrawnArea(); }
 
  private:
-  // A sprite's picture for this frame: the on-screen size while the object holds its
-  // size, else one made already that is near that size, else a size bucket, so that a
-  // scale tween does not rasterise every frame.
-  struct Pick {
-    const SpriteCollection* collection = nullptr;
-    const SpriteInfo* info = nullptr;
-    int w = 0, h = 0;
-  };
+  // A sprite's picture for this frame, at the size PictureSizes picks.
+  using Pick = PicturePick;
   Pick pick(const Engine& engine, const DrawItem& item);
   Pick sized(const SceneObject* o, const SpriteCollection* c, const SpriteInfo* info,
              float pixelsWide, float pixelsHigh);
@@ -76,31 +70,17 @@ class Painter {
   void drawRoundedBar(const Transform2D& t, float x0, float x1, Vec2 size, float radius,
                       const Color& color);
 
-  struct Seen {  // an object's picture size on the frame it was last drawn
-    int w = 0, h = 0;
-    std::uint64_t frame = 0;
-    int same = 0;  // frames before that one at this size
-  };
-  static constexpr int kStillFrames = 3;
-
   SpriteTextures sprites_;
   TextTextures texts_;
   Canvas canvas_;
   View view_;
   PixelRect picture_;     // the camera's picture on screen
   bool margins_ = false;  // the picture leaves margins: drawing is cut to it
-  std::unordered_map<ObjectId, Seen> seen_;
+  PictureSizes sizes_;
   std::vector<Pick> picks_;  // kept between frames to spare the allocation
-  std::uint64_t frame_ = 0;
-  std::string scene_;  // the scene of the last frame drawn
+  std::string scene_;        // the scene of the last frame drawn
 };
 
-// Picks the view for this frame from the engine's main camera.
-View viewFor(const Engine& engine, int pixelWidth, int pixelHeight);
-// The sprite picture a draw item shows and the pixels it covers on screen; false when it
-// shows none or lies off-screen (particles count as on-screen).
-bool pictureArea(const Engine& engine, const DrawItem& item, const View& view,
-                 const SpriteCollection*& collection, const SpriteInfo*& info, Vec2& pixels);
 // Starts rasterising what the first frame at w x h shows, before there is a renderer to
 // draw it with; a painter on the same rasteriser picks the pictures up.
 void startFirstFrame(SvgRasteriser& rasteriser, const Engine& engine,
