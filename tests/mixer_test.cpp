@@ -97,16 +97,24 @@ TEST(Mixer, RestartsStopsAndVolumeChangesNeverJump) {
   }
 }
 
-TEST(Mixer, TheLoudestOverlapsStayUnderTheCeiling) {
-  const auto overlaps = pw::loudestOverlaps(clips().played);
-  ASSERT_EQ(overlaps.size(), 3u);
-  for (const pw::Overlap& o : overlaps) {
+// The moments that set off several sounds at once, over the music at its loudest: each would go
+// over the ceiling summed plainly; the limiter holds it under, in time, clipping nothing.
+TEST(Mixer, TheGamesLoudestMomentsStayUnderTheCeilingWithNothingClipped) {
+  const auto moments = pw::loudestOverlaps(clips().played);
+  ASSERT_EQ(moments.size(), 3u);
+  const auto& music = clips().played.at("music");
+  const std::size_t loudest = pw::loudestMusicFrame(clips().played);
+  EXPECT_GT(loudest, 0u) << "the music's loudest part is not its fade-in";
+  const float musicPeak = pw::truePeak(pw::asPcm(music.heard()));
+  for (const pw::Overlap& o : moments) {
     SCOPED_TRACE(o.name);
-    float sumOfPeaks = 0;
+    float sumOfPeaks = musicPeak;
     for (const std::string& n : o.clips)
       sumOfPeaks += pw::truePeak(pw::asPcm(clips().played.at(n).heard()));
-    EXPECT_GT(pw::toDb(sumOfPeaks), -1.0) << "no longer an overlap that needs the limiter";
-    EXPECT_LE(pw::toDb(pw::truePeak(pw::asPcm(pw::mixTogether(o, clips().played)))), -1.0);
+    EXPECT_GT(pw::toDb(sumOfPeaks), -1.0) << "no longer a moment that needs the limiter";
+    const pw::MixedOverlap mixed = pw::mixTogether(o, clips().played);
+    EXPECT_LE(pw::toDb(pw::truePeak(pw::asPcm(mixed.samples))), -1.0);
+    EXPECT_EQ(mixed.limiter.clippedSamples, 0u);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "fixture.h"
 #include "platform/sdl/audio.h"
@@ -46,9 +48,12 @@ TEST(SoundExport, WritesWhatTheMixerIsHandedAtTheSourceVolume) {
     EXPECT_EQ(wav.samples, pw::atGain(streamed ? pw::mixerSamples(*bank.recipe(name)) : *handed,
                                       g == gains.end() ? 1 : g->second));
   }
+  std::ifstream limiter(dir / "out" / "overlaps" / "limiter.txt");
+  std::string report((std::istreambuf_iterator<char>(limiter)), {});
   for (const pw::Overlap& o : pw::loudestOverlaps(pw::playedClips(bank, kScenes))) {
     pw::WavData wav;
     EXPECT_TRUE(pw::readWav(dir / "out" / "overlaps" / (o.name + ".wav"), wav)) << o.name;
+    EXPECT_NE(report.find("\n" + o.name + " "), std::string::npos) << report;
   }
   std::filesystem::remove_all(dir);
 }
