@@ -55,10 +55,25 @@ bool isLeaveChord(const SDL_KeyboardEvent& k) {
 }
 
 // The window loop's view of one SDL event: pointer, keys, window changes.
+// Fullscreen on the window's own screen, also where no window manager enlarges it.
+void enterFullscreen(SDL_Window* window) {
+  SDL_Rect screen{};
+  if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &screen) == 0 &&
+      screen.w > 0 && screen.h > 0) {
+    SDL_SetWindowPosition(window, screen.x, screen.y);
+    SDL_SetWindowSize(window, screen.w, screen.h);
+  }
+  SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 class EventReader {
  public:
-  EventReader(SDL_Window* window, InputTimeline& timeline, const Device& device)
-      : window_(window), timeline_(timeline), device_(device) {}
+  // `windowed`: the size to come back to from fullscreen when the game opened in it.
+  EventReader(SDL_Window* window, InputTimeline& timeline, const Device& device, SDL_Point windowed)
+      : window_(window),
+        timeline_(timeline),
+        device_(device),
+        windowed_{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowed.x, windowed.y} {}
 
   // False when the window was closed.
   bool read(const SDL_Event& e, const View& view) {
@@ -131,9 +146,18 @@ class EventReader {
   Vec2 fromTouch(const View& view, float x, float y) const {
     return view.toWorld({x * view.pixelWidth(), y * view.pixelHeight()});
   }
+  // With no window manager nobody resizes the window for fullscreen and back: it is
+  // placed over its screen first, as --fullscreen opens it, and put back by hand after.
   void toggleFullscreen() {
-    const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP)) {
+      SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+      SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+      enterFullscreen(window_);
+      return;
+    }
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
   }
 
   SDL_Window* window_;
@@ -142,6 +166,7 @@ class EventReader {
   CursorRule cursor_;
   bool tracking_ = false;  // the one finger that is the pointer
   SDL_FingerID finger_ = 0;
+  SDL_Rect windowed_;  // where the window was before fullscreen
 };
 
 // What the game asks of the device that a window can honour.
@@ -152,8 +177,7 @@ void applyToWindow(SDL_Window* window, Device& device, bool cursorWanted) {
   else
     SDL_EnableScreenSaver();
   device.fullScreen = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  if (device.kiosk && !device.fullScreen)
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (device.kiosk && !device.fullScreen) enterFullscreen(window);
 }
 
 struct WindowPlace {
@@ -175,12 +199,13 @@ WindowPlace windowPlace(const RunOptions& opt) {
 class WindowFrontEnd final : public FrontEnd {
  public:
   WindowFrontEnd(SDL_Window* window, SDL_Renderer* renderer, SvgRasteriser& rasteriser,
-                 std::function<double(const std::string&)> lengths, Device& device)
+                 std::function<double(const std::string&)> lengths, Device& device,
+                 SDL_Point windowed)
       : window_(window),
         renderer_(renderer),
         painter_(renderer, rasteriser),
         lengths_(std::move(lengths)),
-        events_(window, timeline_, device),
+        events_(window, timeline_, device, windowed),
         last_(SDL_GetPerformanceCounter()),
         pacer_(kFrame, now()) {}
 
@@ -330,7 +355,7 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   SDL_SetWindowMinimumSize(window.get(), 480, 270);
 
   WindowFrontEnd frontEnd(window.get(), renderer.get(), rasteriser, std::move(clipLengths),
-                          engine.device());
+                          engine.device(), {opt.windowWidth, opt.windowHeight});
   GameLoop loop(engine, particles, frontEnd);
   if (!opt.recordFile.empty() &&
       !frontEnd.record(opt.recordFile, replayHeader(engine.device().online))) {
