@@ -81,7 +81,8 @@ TEST(SceneKeys, EveryDocumentedKeyLoads) {
   pwtest::Stage stage;
   stage.registry.add<pwtest::Recorder>();
   stage.write("kit/panel.json", R"({"scene": "panel", "collection": "common", "objects": [
-    {"name": "panel", "tag": "${tag:spare}", "behaviours": [{"class": "TouchButton",
+    {"name": "panel", "tag": "${tag:spare}", "position": "${at:[1, 2]}",
+     "behaviours": [{"class": "TouchButton",
       "fields": {"TouchDown": "down", "TouchUp": "up", "targetObject": "${target}"}}]}]})");
   stage.write("kit/plain.json", R"({"objects": [{"name": "plain"}]})");
   stage.write("Test.json", R"({
@@ -111,7 +112,9 @@ TEST(SceneKeys, EveryDocumentedKeyLoads) {
   for (const char* name : {"plain", "panel", "box", "bar", "sky", "eye"})
     EXPECT_NE(e.find(name), nullptr) << name;
   EXPECT_EQ(e.find("panel")->behaviours()[0]->buttonInfo()->target, "box");
-  EXPECT_EQ(e.find("panel")->tag(), "spare");  // not given under "with": the fallback
+  // Not given under "with": the fallbacks, text and a list.
+  EXPECT_EQ(e.find("panel")->tag(), "spare");
+  EXPECT_EQ(e.find("panel")->localPosition.y, 2);
 }
 
 // The game's own scenes, each with its kits, use no key the loader does not read.

@@ -505,9 +505,10 @@ FieldValue toFieldValue(const Reader& r, const json& v, const std::string& where
   r.fail(where, "unsupported value");
 }
 
-// Replaces every string "${key}" by its value, through the whole included document; a
-// "${key:fallback}" not given a value takes the fallback.
-void substitute(json& doc, const std::map<std::string, std::string>& with) {
+// Replaces every string "${key}" by its value (text, a number, a list), through the whole
+// included document; a "${key:fallback}" not given a value takes the fallback, read as a
+// value where it reads as one ("[6.5, -2.7]") and as text otherwise.
+void substitute(json& doc, const std::map<std::string, json>& with) {
   std::vector<json*> todo{&doc};
   while (!todo.empty()) {
     json& j = *todo.back();
@@ -517,10 +518,13 @@ void substitute(json& doc, const std::map<std::string, std::string>& with) {
       if (s.size() > 3 && s.front() == '$' && s[1] == '{' && s.back() == '}') {
         const std::string inner = s.substr(2, s.size() - 3);
         const std::size_t colon = inner.find(':');
-        if (auto it = with.find(inner.substr(0, colon)); it != with.end())
+        if (auto it = with.find(inner.substr(0, colon)); it != with.end()) {
           j = it->second;
-        else if (colon != std::string::npos)
-          j = inner.substr(colon + 1);
+        } else if (colon != std::string::npos) {
+          const std::string fallback = inner.substr(colon + 1);
+          json v = json::parse(fallback, nullptr, false);
+          j = v.is_discarded() ? json(fallback) : std::move(v);
+        }
       }
     } else if (j.is_structured()) {
       for (auto& e : j) todo.push_back(&e);
@@ -543,7 +547,7 @@ void expandIncludes(const std::filesystem::path& root, SceneData& d, int depth, 
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string w = "/include/" + std::to_string(i);
     std::string file;
-    std::map<std::string, std::string> with;
+    std::map<std::string, json> with;
     if (list[i].is_string()) {
       file = list[i].get<std::string>();
     } else {
@@ -552,8 +556,7 @@ void expandIncludes(const std::filesystem::path& root, SceneData& d, int depth, 
       if (!list[i].contains("file")) r.fail(w, "an include needs a \"file\"");
       file = r.string(list[i]["file"], w + "/file");
       if (list[i].contains("with"))
-        for (auto& [k, v] : r.object(list[i]["with"], w + "/with").items())
-          with[k] = r.string(v, w + "/with/" + pointerToken(k));
+        for (auto& [k, v] : r.object(list[i]["with"], w + "/with").items()) with[k] = v;
     }
     if (file.find("..") != std::string::npos || file.empty() || file[0] == '/' || file.size() < 6 ||
         file.substr(file.size() - 5) != ".json")
