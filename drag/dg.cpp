@@ -18,20 +18,20 @@ pw::Vec3 dg::pointerWorld() const {
 
 void dg::onPress() {
   offset = self()->worldPosition() - pointerWorld();
-  if (const DragRules* rules = rulesForScene(engine().sceneIndex())) rules->press(*this);
+  if (rules) rules->press(*this);
   ActionDownEvent.raise();
 }
 
 void dg::onDrag() {
   const pw::Vec3 q = pointerWorld() + offset;
   self()->setWorldPosition({q.x, q.y, 0});
-  if (const DragRules* rules = rulesForScene(engine().sceneIndex())) rules->drag(*this);
+  if (rules) rules->drag(*this);
   ActionMoveEvent.raise();
 }
 
 void dg::onRelease() {
   engine().device().cursorVisible = true;
-  if (const DragRules* rules = rulesForScene(engine().sceneIndex())) rules->release(*this);
+  if (rules) rules->release(*this);
   ActionUpEvent.raise();
 }
 

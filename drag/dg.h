@@ -1,12 +1,14 @@
 #pragma once
 // The drag controller: the object follows the finger with the grabbed point under it, and
-// the current station's rules decide what rises, what shows, and when a drop counts. A
-// drop is judged while the object is still dragged, so lifting the finger is not needed.
+// the rules its station handed it decide what rises, what shows, and when a drop counts.
+// A drop is judged while the object is still dragged, so lifting the finger is not needed.
 #include <string_view>
 
 #include "platform/base/math.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/event.h"
+
+class DragRules;
 
 class dg final : public pw::Behaviour {
   PW_BEHAVIOUR(dg)
@@ -14,6 +16,9 @@ class dg final : public pw::Behaviour {
   pw::Event<> ActionDownEvent, ActionMoveEvent, ActionUpEvent;
   pw::Vec3 myPos;     // rest position: the local position when this controller started
   int Sortorder = 0;  // rest order: the sprite's sorting order when this controller started
+  // The station's rules, handed over when it attaches the controller; without them the
+  // object only follows the finger.
+  const DragRules* rules = nullptr;
 
   void start() override;
   void onPress() override;

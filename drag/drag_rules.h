@@ -1,6 +1,7 @@
 #pragma once
 // A station's drag rules: what press, drag and release do beyond following the finger.
-// Each station's rule set is its own unit; the scene's position in the scene list picks it.
+// Each station's rule set is its own unit, and the station hands it to every drag
+// controller it attaches.
 class dg;
 
 class DragRules {
@@ -10,6 +11,3 @@ class DragRules {
   virtual void drag(dg&) const {}
   virtual void release(dg&) const {}
 };
-
-// The rules of the scene at that position, or null where only the common mechanics apply.
-const DragRules* rulesForScene(int position);

@@ -62,7 +62,7 @@ void AssemblyStation::pressPartButton(std::string_view button) {
 }
 
 void AssemblyStation::itemD() {
-  need(name_).addBehaviour<dg>();
+  makeDraggable(need(name_));
   downArrow(at::kPickUpArrow.x, at::kPickUpArrow.y);
 }
 
@@ -86,6 +86,10 @@ void AssemblyStation::itemmove() {
   }
 }
 
+void AssemblyStation::makeDraggable(pw::SceneObject& o) const {
+  o.addBehaviour<dg>()->rules = &rules_;
+}
+
 void AssemblyStation::machine() {
   tween(pw::moveTo("machine", at::kParking, 1, 0.1f, Ease::easeOutBounce)
             .then(pw::call<&AssemblyStation::machineD>()));
@@ -94,6 +98,6 @@ void AssemblyStation::machine() {
 }
 
 void AssemblyStation::machineD() {
-  need("machine").addBehaviour<dg>();
+  makeDraggable(need("machine"));
   downArrow(at::kPickUpArrow.x, at::kPickUpArrow.y);
 }

@@ -10,6 +10,8 @@
 
 #include "frame/step_scene.h"
 
+class DragRules;
+
 class AssemblyStation : public StepScene {
  public:
   struct Slide {
@@ -52,9 +54,9 @@ class AssemblyStation : public StepScene {
   int counter = 0;  // parts fitted so far
 
  protected:
-  // The class-wide part and target names belong to each station class.
-  AssemblyStation(const Row& row, std::string& name, std::string& hintname)
-      : row_(row), name_(name), hintname_(hintname) {}
+  // The class-wide part and target names and the drag rules belong to each station class.
+  AssemblyStation(const Row& row, std::string& name, std::string& hintname, const DragRules& rules)
+      : row_(row), name_(name), hintname_(hintname), rules_(rules) {}
 
   void setUp() override;
   virtual void afterSetUp() {}
@@ -63,6 +65,8 @@ class AssemblyStation : public StepScene {
   // The part now in play slides down to the pick-up point, then can be dragged.
   void bringPart(float delay);
   const std::string& partName() const { return name_; }
+  // A drag controller on the object, under this station's rules.
+  void makeDraggable(pw::SceneObject& o) const;
 
  private:
   void pressPartButton(std::string_view button);
@@ -70,6 +74,7 @@ class AssemblyStation : public StepScene {
   const Row& row_;
   std::string& name_;
   std::string& hintname_;
+  const DragRules& rules_;
 };
 
 // Where a part lands and waits, and where the hint arrow shows it.

@@ -66,6 +66,7 @@ void CollisionScript::onContactStay(const std::string& tag, const std::string& o
   // locked; so does its slide in and its way back.
   dg* drag = machine.behaviour<dg>();
   if (!drag) return;
+  rules_ = drag->rules;  // the station's, for the machine's way back
   drag->lock();
   const pw::CallName done = frame->spots == 2 ? pw::call<&CollisionScript::stopmachine>()
                                               : pw::call<&CollisionScript::stopmachine2>();
@@ -118,7 +119,7 @@ void CollisionScript::endStation(bool threeSpots) {
 
 void CollisionScript::machineD() {
   pw::SceneObject& machine = need("machine");
-  machine.addBehaviour<dg>();
+  machine.addBehaviour<dg>()->rules = rules_;
   need("Arrow").setTint(pw::white(1));
   engine().tweens().stopAll(machine.id());
 }

@@ -8,6 +8,8 @@
 
 #include "platform/scene/behaviour.h"
 
+class DragRules;
+
 class CollisionScript final : public pw::Behaviour {
   PW_BEHAVIOUR(CollisionScript)
  public:
@@ -29,4 +31,8 @@ class CollisionScript final : public pw::Behaviour {
   void finishDrilling(int spots);
   void sendMachineBack();
   void endStation(bool threeSpots);
+
+  // The station's drag rules, taken from the machine's controller when a drilling locks it
+  // and handed to the controller it gets back.
+  const DragRules* rules_ = nullptr;
 };

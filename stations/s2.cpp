@@ -3,6 +3,7 @@
 #include "drag/dg.h"
 #include "effects/wobble_effects.h"
 #include "platform/engine.h"
+#include "stations/container_rules.h"
 
 using pw::Ease;
 using pw::TweenKind;
@@ -34,7 +35,7 @@ void s2::itemmove() {
 
 // The container can be dragged; the arrow shows the way to the cooker.
 void s2::itemD() {
-  need("container").addBehaviour<dg>();
+  need("container").addBehaviour<dg>()->rules = &containerRules();
   tween(pw::moveTo("Arrow", {0.961391f, 1.171618f}, 2, 0, Ease::linear, pw::Loop::loop));
   need("Arrow").setTint(pw::white(1));
 }

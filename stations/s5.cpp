@@ -3,6 +3,7 @@
 #include "drag/dg.h"
 #include "effects/wobble_effects.h"
 #include "platform/engine.h"
+#include "stations/item_rules.h"
 
 using pw::Ease;
 
@@ -53,7 +54,7 @@ void s5::itemD() {
   part.setParent(self(), true);
   pw::SceneObject& form = need("obj");
   tween(pw::moveTo("obj", {-6.67f, -1.820485f}, 1));
-  part.addBehaviour<dg>();
+  part.addBehaviour<dg>()->rules = &itemRules();
   part.addBehaviour<jellyeffect>();
   need("Arrow").setTint(pw::white(1));
   tween(pw::moveTo("Arrow", {1.699711f, 0.1130956f}, 2, 0, Ease::linear, pw::Loop::loop));

@@ -1,6 +1,7 @@
 #pragma once
 // The first assembly station: the front and the back part go onto the frame, then both
 // are drilled.
+#include "stations/assembly_rules.h"
 #include "stations/assembly_station.h"
 
 class s6 final : public AssemblyStation {
@@ -9,7 +10,7 @@ class s6 final : public AssemblyStation {
   static inline std::string name;      // the part that may drop now
   static inline std::string hintname;  // where the part held now belongs
 
-  s6() : AssemblyStation(kRow, name, hintname) {}
+  s6() : AssemblyStation(kRow, name, hintname, scene6Rules()) {}
 
  private:
   static constexpr Row kRow{.parts = 2,

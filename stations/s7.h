@@ -1,6 +1,7 @@
 #pragma once
 // The second assembly station: seat, shock and handlebars go onto the frame, then all three
 // are drilled.
+#include "stations/assembly_rules.h"
 #include "stations/assembly_station.h"
 
 class s7 final : public AssemblyStation {
@@ -9,7 +10,7 @@ class s7 final : public AssemblyStation {
   static inline std::string name;      // the part that may drop now
   static inline std::string hintname;  // where the part held now belongs
 
-  s7() : AssemblyStation(kRow, name, hintname) {}
+  s7() : AssemblyStation(kRow, name, hintname, scene7Rules()) {}
 
  private:
   static constexpr Row kRow{.parts = 3,

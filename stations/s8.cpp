@@ -1,6 +1,5 @@
 #include "stations/s8.h"
 
-#include "drag/dg.h"
 #include "effects/pulse_effects.h"
 #include "frame/game_manager.h"
 #include "frame/numbered.h"
@@ -44,7 +43,7 @@ void s8::ministart() {
 void s8::minigamestart() {
   for (int i = 1; i <= kPieces; ++i) {
     pw::SceneObject& piece = need(numbered("d", i));
-    piece.addBehaviour<dg>();
+    makeDraggable(piece);
     piece.addBehaviour<ScaleBtnEffect>();
   }
 }

@@ -2,6 +2,7 @@
 // The third assembly station. Its third part, the back gear, is guarded by a puzzle: the
 // handle button drops a panel in, and the child puts the numbered pieces onto their slots
 // from 8 down to 1 before the gear comes down.
+#include "stations/assembly_rules.h"
 #include "stations/assembly_station.h"
 
 class s8 final : public AssemblyStation {
@@ -11,7 +12,7 @@ class s8 final : public AssemblyStation {
   static inline std::string hintname;  // where the part held now belongs
   static inline int minicounter = 8;   // the piece due next; 0 when the puzzle is solved
 
-  s8() : AssemblyStation(kRow, name, hintname) {}
+  s8() : AssemblyStation(kRow, name, hintname, scene8Rules()) {}
 
   // Opens the puzzle; once it is solved, closes it and brings the back gear down.
   void handle() override;

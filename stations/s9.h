@@ -1,6 +1,7 @@
 #pragma once
 // The last assembly station: mudguard, chain and gear go onto the frame, then all three are
 // drilled.
+#include "stations/assembly_rules.h"
 #include "stations/assembly_station.h"
 
 class s9 final : public AssemblyStation {
@@ -9,7 +10,7 @@ class s9 final : public AssemblyStation {
   static inline std::string name;      // the part that may drop now
   static inline std::string hintname;  // where the part held now belongs
 
-  s9() : AssemblyStation(kRow, name, hintname) {}
+  s9() : AssemblyStation(kRow, name, hintname, scene9Rules()) {}
 
  private:
   static constexpr Row kRow{.parts = 3,

@@ -8,6 +8,7 @@
 #include "frame/game_manager.h"
 #include "station_play.h"
 #include "station_script.h"
+#include "stations/assembly_rules.h"
 #include "stations/collision_script.h"
 #include "stations/s6.h"
 #include "stations/s7.h"
@@ -99,7 +100,7 @@ TEST_F(AssemblyTest, OnlyThePartInPlayDropsAndAMissedPartGoesBack) {
   picture.sortingOrder = 100;
   later.sprite = picture;
   later.localPosition = {1.6f, -2.5f, 0};
-  later.addBehaviour<dg>();
+  later.addBehaviour<dg>()->rules = &scene7Rules();
   fit("item2", "hint2");
   EXPECT_EQ(s7::name, "item1");
   EXPECT_EQ(obj("hint2").sprite->tint.a, 0);

@@ -4,11 +4,14 @@
 
 #include "drag/dg.h"
 #include "fixture.h"
+#include "stations/container_rules.h"
+#include "stations/item_rules.h"
 #include "stations/s5.h"
 
 namespace {
 
-// Small stand-ins for the stations: the scene's name gives it its rules.
+// Small stand-ins for the stations; open() hands their controllers the station's rules, as
+// the stations do.
 constexpr const char* kParts = R"({"objects": [
   {"name": "Arrow", "sprite": {"collection": "c", "name": "a", "order": 300}},
   {"name": "item", "position": [-3, 0, 0.5], "sprite": {"collection": "c", "name": "p", "order": 22},
@@ -42,6 +45,8 @@ struct DragTest : ::testing::Test {
     stage.write(scene + ".json", data);
     e = &stage.start(scene);
     s5::counter = 0;
+    if (scene == "Scene5") stage.obj("item").behaviour<dg>()->rules = &itemRules();
+    if (scene == "Scene2") stage.obj("container").behaviour<dg>()->rules = &containerRules();
   }
   void frame() { e->step(1.0 / 60); }
   void press(const std::string& name) {
@@ -165,7 +170,7 @@ TEST_F(DragTest, AFreshControllerAfterALockCanBePressedAgain) {
   release();
   pw::SceneObject& item = stage.obj("item");
   item.localPosition = {-2, 1, 0};
-  item.addBehaviour<dg>();
+  item.addBehaviour<dg>()->rules = &itemRules();
   ASSERT_TRUE(item.collider.has_value());
   press("item");
   moveTo(-1, 2);

@@ -1,4 +1,4 @@
-#include "drag/container_rules.h"
+#include "stations/container_rules.h"
 
 #include "drag/dg.h"
 #include "platform/scene/scene_object.h"

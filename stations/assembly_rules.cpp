@@ -1,4 +1,4 @@
-#include "drag/assembly_rules.h"
+#include "stations/assembly_rules.h"
 
 #include <string>
 

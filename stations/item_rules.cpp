@@ -1,4 +1,4 @@
-#include "drag/item_rules.h"
+#include "stations/item_rules.h"
 
 #include <string>
 
