@@ -9,6 +9,7 @@
 
 #include "platform/sound/loudness.h"
 #include "platform/sound/played_sounds.h"
+#include "platform/sound/score.h"
 #include "platform/sound/sound_overlaps.h"
 
 namespace {
@@ -72,18 +73,24 @@ TEST(Mixer, RestartsStopsAndVolumeChangesNeverJump) {
   struct Case {
     const char* clip;
     bool loop;
+    bool asScore = false;  // made as it plays, as the game plays the music
   };
-  for (const Case c :
-       {Case{"fix6", false}, Case{"music", true}, Case{"hiss", true}, Case{"drill", false}}) {
-    SCOPED_TRACE(c.clip);
+  const pw::Score music(*clips().bank.recipe("music"));
+  for (const Case c : {Case{"fix6", false}, Case{"music", true}, Case{"music", true, true},
+                       Case{"hiss", true}, Case{"drill", false}}) {
+    SCOPED_TRACE(std::string(c.clip) + (c.asScore ? " as its score" : ""));
     const auto& clip = clips()[c.clip];
     const float gain = clips().gain(c.clip);
     const float own = largestStep(asFloat(clip, gain), c.loop);
     pw::Mixer mixer;
-    pw::VoiceId voice = mixer.play(clip, c.loop, gain);
+    auto play = [&](pw::VoiceId replacing) {
+      return c.asScore ? mixer.play(music, gain, replacing)
+                       : mixer.play(clip, c.loop, gain, replacing);
+    };
+    pw::VoiceId voice = play(0);
     // Mid-clip, mid-buffer: the first play, a restart, a softer volume, then a stop.
     std::vector<float> out = run(mixer, 9000 + 317);
-    voice = mixer.play(clip, c.loop, gain, voice);
+    voice = play(voice);
     EXPECT_TRUE(mixer.sounding(voice));
     out = run(mixer, 12000, out);
     mixer.setGain(voice, gain * 0.3f);
@@ -94,6 +101,7 @@ TEST(Mixer, RestartsStopsAndVolumeChangesNeverJump) {
     EXPECT_LE(largestStep(out, false), own * 1.01f);
     EXPECT_EQ(out.back(), 0.0f) << "still sounding after its fade";
     EXPECT_EQ(mixer.soundingVoices(), 0);
+    EXPECT_TRUE(mixer.silent());
   }
 }
 

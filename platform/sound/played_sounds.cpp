@@ -44,7 +44,7 @@ void collectClips(const nlohmann::json& node, const SoundBank& bank,
 std::vector<std::int16_t> mixerSamples(const Recipe& recipe) {
   if (recipe.streamed()) {
     const Score score(recipe);
-    ScorePlayer player(score);
+    ScorePlayer player(score, 0);  // one pass as it comes round, the last one's tails in it
     Pcm pcm;
     pcm.channels = 2;
     pcm.samples.resize(2 * score.frames());

@@ -78,7 +78,7 @@ Score::Score(const Recipe& recipe)
                            fromDb(recipe.peakDb) / peak));
 }
 
-ScorePlayer::ScorePlayer(const Score& score, std::size_t from) : score_(score) {
+ScorePlayer::ScorePlayer(const Score& score, std::size_t from, bool ringing) : score_(score) {
   notes_.reserve(score.mostAtOnce_ + 1);
   if (score.channels_ == 1) mono_.assign(kChunk, 0.0f);
   const std::size_t n = score.frames_;
@@ -89,7 +89,7 @@ ScorePlayer::ScorePlayer(const Score& score, std::size_t from) : score_(score) {
     const long long start = score.starts_[k], end = score.ends_[k];
     if (start <= at && at < end)
       begin(k, at - start);
-    else if (start > at && at + frames < end)  // the tail of the last pass
+    else if (ringing && start > at && at + frames < end)  // the tail of the last pass
       begin(k, at + frames - start);
   }
   nextEvent_ = std::size_t(std::upper_bound(score.starts_.begin(), score.starts_.end(), at) -

@@ -32,18 +32,22 @@ class Score {
   std::size_t mostAtOnce_ = 0;  // notes sounding together, at most
 };
 
-// One way through a score, as if it had always been playing: from any frame of it, with the
-// tails of the pass before ringing on. Sounding it takes no memory of its own: it may run on
-// the sound device's thread.
+// One way through a score. Sounding it takes no memory of its own: it may run on the sound
+// device's thread. The score must outlive it.
 class ScorePlayer {
  public:
-  // The score must outlive it.
-  explicit ScorePlayer(const Score& score, std::size_t from = 0);
+  // From the start, as the music begins: nothing rings on from before, and nothing is made
+  // ahead, so it may start under the device's lock.
+  explicit ScorePlayer(const Score& score) : ScorePlayer(score, 0, false) {}
+  // From any frame, as if it had always been playing: the notes sounding there, the tails of
+  // the pass before among them, join in where they are.
+  ScorePlayer(const Score& score, std::size_t from) : ScorePlayer(score, from, true) {}
   // The next frames, interleaved stereo, at the score's gain.
   void next(float* out, std::size_t frames);
 
  private:
   static constexpr std::size_t kChunk = 1024;
+  ScorePlayer(const Score& score, std::size_t from, bool ringing);
   void begin(std::size_t event, long long skip);
 
   const Score& score_;
