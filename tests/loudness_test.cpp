@@ -52,8 +52,26 @@ TEST(Loudness, TruePeakFindsTheCrestBetweenSamples) {
   EXPECT_NEAR(pw::truePeak(pcm), 1.0f, 0.02);
 }
 
+// A small speaker: what passes two 300 Hz high-pass stages (12 dB an octave each).
+pw::Pcm smallSpeaker(pw::Pcm pcm) {
+  const double w = 2 * 3.141592653589793 * 300 / pw::kSampleRate,
+               alpha = std::sin(w) / std::sqrt(2.0);
+  const double a0 = 1 + alpha, b0 = (1 + std::cos(w)) / 2 / a0, b1 = -2 * b0,
+               a1 = -2 * std::cos(w) / a0, a2 = (1 - alpha) / a0;
+  for (int stage = 0; stage < 2; ++stage)
+    for (int c = 0; c < pcm.channels; ++c) {
+      double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+      for (std::size_t i = std::size_t(c); i < pcm.samples.size(); i += std::size_t(pcm.channels)) {
+        const double x = pcm.samples[i], y = b0 * x + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1, x1 = x, y2 = y1, y1 = y;
+        pcm.samples[i] = float(y);
+      }
+    }
+  return pcm;
+}
+
 struct Played {
-  std::map<std::string, pw::Loudness> loudness;
+  std::map<std::string, pw::Loudness> loudness, onSmallSpeaker;
   std::map<std::string, float> peak;
 };
 
@@ -62,22 +80,32 @@ Played measurePlayed() {
   for (const auto& [name, clip] : pw::playedClips(pw::SoundBank(kScenes / "sounds"), kScenes)) {
     const pw::Pcm pcm = pw::asPcm(clip.heard());
     out.loudness[name] = pw::measureLoudness(pcm, clip.loop);
+    out.onSmallSpeaker[name] = pw::measureLoudness(smallSpeaker(pcm), clip.loop);
     out.peak[name] = pw::truePeak(pcm);
   }
   return out;
 }
 
-TEST(Loudness, FixSoundsMatchAndTheMusicSitsUnderThem) {
+// On the game's speakers and on a small one alike: the rewards sound alike and the music lies
+// under them, but not so far that it is lost.
+TEST(Loudness, RewardsMatchAndTheMusicSitsUnderThemOnAnySpeaker) {
   const Played played = measurePlayed();
-  std::vector<double> fixes;
-  for (int i = 1; i <= 8; ++i)
-    fixes.push_back(played.loudness.at("fix" + std::to_string(i)).momentaryMax);
-  const auto [quietest, loudest] = std::minmax_element(fixes.begin(), fixes.end());
-  EXPECT_LE(*loudest - *quietest, 3) << "the fix sounds spread too far";
-  std::nth_element(fixes.begin(), fixes.begin() + 4, fixes.end());
-  const double gap = fixes[4] - played.loudness.at("music").momentaryMax;
-  EXPECT_GE(gap, 6);
-  EXPECT_LE(gap, 10);
+  for (const auto* heard : {&played.loudness, &played.onSmallSpeaker}) {
+    SCOPED_TRACE(heard == &played.loudness ? "as played" : "on a small speaker");
+    std::vector<double> fixes, rewards;
+    for (const auto& [name, loudness] : *heard) {
+      if (name.rfind("fix", 0) == 0) fixes.push_back(loudness.momentaryMax);
+      if (name.rfind("fix", 0) == 0 || name == "greatjob" || name == "fanfare")
+        rewards.push_back(loudness.momentaryMax);
+    }
+    ASSERT_EQ(fixes.size(), 8u);
+    const auto [quietest, loudest] = std::minmax_element(rewards.begin(), rewards.end());
+    EXPECT_LE(*loudest - *quietest, 3) << "the rewards spread too far";
+    std::nth_element(fixes.begin(), fixes.begin() + 4, fixes.end());
+    const double gap = fixes[4] - heard->at("music").momentaryMax;
+    EXPECT_GE(gap, 6);
+    EXPECT_LE(gap, 10);
+  }
   for (const auto& [name, peak] : played.peak) EXPECT_LE(pw::toDb(peak), -3.0 + 0.1) << name;
 }
 
