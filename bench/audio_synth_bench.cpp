@@ -5,6 +5,7 @@
 
 #include "platform/sound/mixer.h"
 #include "platform/sound/played_sounds.h"
+#include "platform/sound/score.h"
 #include "platform/sound/sound_bank.h"
 #include "platform/sound/synth.h"
 
@@ -25,21 +26,21 @@ void BM_SynthAllClips(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthAllClips)->Unit(benchmark::kMillisecond);
 
+// What the game makes of the music before it plays: its score, measured in one pass.
 void BM_SynthMusic(benchmark::State& state) {
   const pw::SoundBank bank(kSounds);
-  for (auto _ : state)
-    benchmark::DoNotOptimize(pw::render(*bank.recipe("music")).toStereo().toInt16().data());
+  for (auto _ : state) benchmark::DoNotOptimize(pw::Score(*bank.recipe("music")).gain());
 }
 BENCHMARK(BM_SynthMusic)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-// One device buffer of the mixer's sum with the limiter, at a busy moment: the music, a
-// steady loop and two one-shots.
+// One device buffer of the mixer's sum with the limiter, at a busy moment: the music (made as
+// it plays, as the game plays it), a steady loop and two one-shots.
 void BM_MixBuffer(benchmark::State& state) {
   const pw::SoundBank bank(kSounds);
-  const auto music = pw::mixerSamples(*bank.recipe("music")),
-             hiss = pw::mixerSamples(*bank.recipe("hiss"));
+  const pw::Score music(*bank.recipe("music"));
+  const auto hiss = pw::mixerSamples(*bank.recipe("hiss"));
   const auto fanfare = pw::mixerSamples(*bank.recipe("fanfare")),
              fix = pw::mixerSamples(*bank.recipe("fix1"));
   pw::Mixer mixer;
@@ -48,7 +49,7 @@ void BM_MixBuffer(benchmark::State& state) {
     state.PauseTiming();
     if (mixer.soundingVoices() < 4) {
       mixer = pw::Mixer();
-      mixer.play(music, true, 0.6f);
+      mixer.play(music, 0.6f);
       mixer.play(hiss, true, 1);
       mixer.play(fanfare, false, 1);
       mixer.play(fix, false, 1);
