@@ -106,9 +106,8 @@ TEST_F(CustomTest, StickersSitAtTheirOwnSpots) {
   arriveIn("Scene12");
   station->tap("sticker1");  // hangs the sticker into the bicycle
   const std::vector<std::pair<int, pw::Vec2>> table{
-      {1, {-0.939575f, -0.809936f}},   {4, {-0.9257018f, -0.8839268f}},
-      {5, {-0.9210774f, -0.8330582f}}, {6, {-0.930326f, -0.8469314f}},
-      {7, {-0.930326f, -0.8608047f}},  {10, {-0.939575f, -0.809936f}}};
+      {1, {-0.005995f, -0.064f}},   {4, {0.007875f, -0.137991f}}, {5, {0.012495f, -0.087122f}},
+      {6, {0.003245f, -0.100995f}}, {7, {0.003245f, -0.114869f}}, {10, {-0.005995f, -0.064f}}};
   for (const auto& [n, at] : table) {
     call("sticker", n);
     EXPECT_EQ(obj("stickersample").sprite->name, "b" + std::to_string(n));
