@@ -30,3 +30,31 @@ macro(pw_browser_core_tests)
   target_link_options(pw_core_tests PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
   add_test(NAME WasmCore COMMAND node --no-experimental-fetch "$<TARGET_FILE:pw_core_tests>")
 endmacro()
+
+# The page: the game's module beside the page's own files, in site/ of the build folder,
+# ready for any static web host. The scene folder is packed with the module; the page
+# hands its pictures (SVG) from there to the browser to rasterise.
+macro(pw_browser_page)
+  set(PW_SITE "${CMAKE_CURRENT_BINARY_DIR}/site")
+  add_executable(pedalworks_web app/web/web_main.cpp)
+  target_link_libraries(pedalworks_web PRIVATE pw_game)
+  set_target_properties(pedalworks_web PROPERTIES OUTPUT_NAME pedalworks
+                                                  RUNTIME_OUTPUT_DIRECTORY "${PW_SITE}")
+  target_link_options(pedalworks_web PRIVATE
+    -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORTED_FUNCTIONS=_main,_malloc,_free -sEXPORT_NAME=createPedalworks
+    "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','ccall','allocateUTF8','HEAPF32']"
+    "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/scenes@/scenes"
+    "SHELL:--exclude-file *.md")
+  set(PW_FONT /usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf)
+  # The page's own files, copied on every build (a few kilobytes), then listed.
+  add_custom_target(pw_site ALL
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_CURRENT_SOURCE_DIR}/web" "${PW_SITE}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${PW_FONT}" "${PW_SITE}/font.otf"
+    COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/fonts-comic-neue/copyright
+            "${PW_SITE}/font-licence.txt"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_SOURCE_DIR}/desktop/org.pedalworks.game.svg"
+            "${PW_SITE}/icon.svg"
+    COMMAND ${CMAKE_COMMAND} -DSITE=${PW_SITE} -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/site_list.cmake"
+    VERBATIM)
+  add_dependencies(pw_site pedalworks_web)
+endmacro()

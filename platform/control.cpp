@@ -10,6 +10,7 @@
 #include "platform/base/numbers.h"
 #include "platform/engine.h"
 #include "platform/picture/draw_list.h"
+#include "platform/picture/view.h"
 
 namespace pw {
 namespace {
@@ -275,6 +276,24 @@ std::string ControlSession::handle(const std::string& line) {
     // The answer is what is stored: a failed write leaves the old value in use.
     if (!p.setInt(w[2], *n)) return error(p.writeError());
     return answer(json{{w[2], p.getInt(w[2])}});
+  }
+  if (cmd == "where") {
+    // Where a finger presses the object: its touch area's centre, for tests that press
+    // real pointers.
+    if (w.size() != 2) return error("usage: where NAME");
+    SceneObject* o = engine_.find(w[1]);
+    if (!o) return error("no object " + w[1]);
+    Vec2 at = touchPoint(*o);
+    if (toPixels_) {
+      at = toPixels_(at);
+    } else {
+      const SceneObject* cam = engine_.mainCamera();
+      const View view = cam ? View(1280, 720, {cam->worldPosition().x, cam->worldPosition().y},
+                                   2 * cam->camera->halfHeight)
+                            : View(1280, 720);
+      at = view.toScreen(at);
+    }
+    return answer(json{{"x", at.x}, {"y", at.y}});
   }
   if (cmd == "shot") {
     if (w.size() != 2) return error("usage: shot FILE");

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/math.h"
+
 namespace pw {
 
 class Engine;
@@ -18,6 +20,9 @@ class ControlSession {
   // Handles one command line and returns its answer (one JSON object, no newline).
   std::string handle(const std::string& line);
   bool quitRequested() const { return quit_; }
+  // Where `where NAME` answers: a world point in the front end's own pixels. Unset, the
+  // pixels of the 1280 x 720 picture that a run without a window stands for.
+  void setPixels(std::function<Vec2(Vec2 world)> toPixels) { toPixels_ = std::move(toPixels); }
 
  private:
   void frames(int n);
@@ -26,6 +31,7 @@ class ControlSession {
   Engine& engine_;
   std::function<void()> frame_;
   std::function<std::string(const std::string&)> shot_;
+  std::function<Vec2(Vec2)> toPixels_;
   bool quit_ = false;
 };
 

@@ -29,7 +29,7 @@ Engine::Engine(EngineConfig config, const BehaviourRegistry& registry)
       world_(*this),
       tweens_(*this),
       random_(config_.seed),
-      prefs_(config_.dataDir),
+      prefs_(config_.settings ? Prefs(config_.settings()) : Prefs(config_.dataDir)),
       texts_(config_.language) {
   auto local = std::make_unique<LocalAds>(prefs_, clock_.gameTime);
   localAds_ = local.get();

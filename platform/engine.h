@@ -34,6 +34,9 @@ struct EngineConfig {
   // one scene folder); none: read from sceneRoot/sprites.
   std::shared_ptr<const SpriteCatalog> sprites;
   std::string language = "en";  // the parents' texts (chooseLanguage)
+  // Where the settings are kept, for a platform with a store of its own (a browser's);
+  // unset: the settings file in dataDir.
+  std::function<std::unique_ptr<SettingsStorage>()> settings;
 };
 
 class Engine {

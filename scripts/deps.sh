@@ -6,6 +6,8 @@ libsdl2-image-dev libsdl2-ttf-dev fonts-comic-neue fonts-dejavu-core"
 PW_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev desktop-file-utils appstream"
 # The browser build: Debian's emscripten, and node (18 or later) to run its tests.
 PW_WEB_PACKAGES="emscripten nodejs"
+# The page's tests: headless Chromium, driven by playwright-core from npm (tests/web).
+PW_WEB_TEST_PACKAGES="chromium"
 # clang for the fuzz targets and the clang sanitizer build (fuzz/run, .ci/run); clang 16
 # because clang 14 lacks std::source_location with Debian 12's libstdc++.
 PW_CLANG_PACKAGES="clang-16 libclang-rt-16-dev llvm-16"

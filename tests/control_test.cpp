@@ -47,9 +47,11 @@ TEST(ControlProtocol, AnswersEveryCommandWithOneLine) {
                       "objects\n"
                       "log\n"
                       "ads\n"
+                      "where privacyOk\n"
+                      "where nothing-here\n"
                       "quit\n"
                       "scene\n");
-  ASSERT_EQ(r.answers.size(), 12u) << "nothing after quit";
+  ASSERT_EQ(r.answers.size(), 14u) << "nothing after quit";
   EXPECT_EQ(r.answers[0], (json{{"scene", "Scene1"}, {"index", 0}}));
   EXPECT_NEAR(r.answers[1]["t"].get<double>(), 0.5, 1e-9);
   EXPECT_EQ(r.answers[2], (json{{"error", "no object nothing-here"}}));
@@ -64,6 +66,10 @@ TEST(ControlProtocol, AnswersEveryCommandWithOneLine) {
   EXPECT_TRUE(r.answers[8]["objects"].is_array());
   EXPECT_TRUE(r.answers[9]["lines"].is_array());
   EXPECT_TRUE(r.answers[10]["calls"].is_array());
+  // The privacy popup's button, in the 1280 x 720 picture: centred, below the middle.
+  EXPECT_NEAR(r.answers[11]["x"].get<double>(), 640, 0.5);
+  EXPECT_NEAR(r.answers[11]["y"].get<double>(), 510, 0.5);
+  EXPECT_EQ(r.answers[12], (json{{"error", "no object nothing-here"}}));
   EXPECT_EQ(r.exitCode, 0);
 
   GameRun again = runGame(args, "prefs\nquit\n");

@@ -1,0 +1,243 @@
+#include "platform/web/page_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+#include "platform/picture/clip_region.h"
+#include "platform/picture/pixels.h"
+
+namespace pw::web {
+namespace {
+
+// Names kept before they are dropped and counted anew: a text that changes every frame
+// (a counter) must not grow them for ever.
+constexpr std::size_t kMaxNames = 4096;
+
+float distance(Vec2 a, Vec2 b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+PixelRect toPixels(const View& view, const WorldRect& r) {
+  const Vec2 a = view.toScreen({r.left, r.top}), b = view.toScreen({r.right, r.bottom});
+  const int x0 = floorPixels(a.x), y0 = floorPixels(a.y);
+  return {x0, y0, ceilPixels(b.x) - x0, ceilPixels(b.y) - y0};
+}
+
+PixelRect picturePixels(const View& view) {
+  const WorldRect r = view.picture();
+  const Vec2 a = view.toScreen({r.left, r.top}), b = view.toScreen({r.right, r.bottom});
+  const int x0 = roundPixels(a.x), y0 = roundPixels(a.y);
+  return intersect(PixelRect{x0, y0, roundPixels(b.x) - x0, roundPixels(b.y) - y0},
+                   PixelRect{0, 0, view.pixelWidth(), view.pixelHeight()});
+}
+
+}  // namespace
+
+const std::string& PageDrawing::name(int id) const {
+  static const std::string kNone;
+  return id >= 0 && std::size_t(id) < names_.size() ? names_[std::size_t(id)] : kNone;
+}
+
+int PageDrawing::nameId(const std::string& text) {
+  if (auto it = ids_.find(text); it != ids_.end()) return it->second;
+  if (names_.size() >= kMaxNames) {
+    names_.clear();
+    ids_.clear();
+    ++generation_;  // the page forgets the names it holds
+  }
+  names_.push_back(text);
+  return ids_[text] = int(names_.size() - 1);
+}
+
+void PageDrawing::quad(PageOp op, int id, const std::array<Vec2, 4>& q, const Color& tint, float u0,
+                       float v0, float u1, float v1, float rw, float rh) {
+  // Corners bottom left, bottom right, top right, top left: the unit square's top left is
+  // the quad's top left, its x runs to the top right, its y down to the bottom left.
+  const Vec2 tl = view_.toScreen(q[3]), tr = view_.toScreen(q[2]), bl = view_.toScreen(q[0]);
+  commands_.insert(commands_.end(), {float(op),
+                                     float(id),
+                                     tr.x - tl.x,
+                                     tr.y - tl.y,
+                                     bl.x - tl.x,
+                                     bl.y - tl.y,
+                                     tl.x,
+                                     tl.y,
+                                     tint.r,
+                                     tint.g,
+                                     tint.b,
+                                     tint.a,
+                                     u0,
+                                     v0,
+                                     u1,
+                                     v1,
+                                     rw,
+                                     rh,
+                                     float(clip_.x),
+                                     float(clip_.y),
+                                     float(clip_.w),
+                                     float(clip_.h)});
+}
+
+void PageDrawing::build(const Engine& engine, const std::vector<Particle>& particles, int width,
+                        int height) {
+  const SceneObject* cam = engine.mainCamera();
+  view_ = cam ? View(width, height, {cam->worldPosition().x, cam->worldPosition().y},
+                     2 * cam->camera->halfHeight)
+              : View(width, height);
+  const PixelRect pic = picturePixels(view_);
+  commands_.assign({0, float(generation_), float(pic.x), float(pic.y), float(pic.w), float(pic.h)});
+  const DrawList list = buildDrawList(engine, particles);
+  for (const DrawItem& it : list.items) {
+    const std::size_t before = commands_.size();
+    clip_ = {0, 0, -1, -1};
+    item(engine, it);
+    // A masked sprite is drawn once for each rectangle of the region it shows in.
+    const std::string* group =
+        it.object && it.object->sprite && !it.object->sprite->maskGroup.empty()
+            ? &it.object->sprite->maskGroup
+            : nullptr;
+    if (!group || commands_.size() == before) continue;
+    std::vector<PixelRect> reveal, hide;
+    for (const MaskArea& m : list.masks)
+      if (m.group == *group) (m.reveal ? reveal : hide).push_back(toPixels(view_, m.rect));
+    if (reveal.empty() && hide.empty()) continue;
+    const std::vector<float> drawn(commands_.begin() + std::ptrdiff_t(before), commands_.end());
+    commands_.resize(before);
+    for (const PixelRect& r : visibleRegion(pic, reveal, hide))
+      for (std::size_t c = 0; c < drawn.size(); c += kStride) {
+        commands_.insert(commands_.end(), drawn.begin() + std::ptrdiff_t(c),
+                         drawn.begin() + std::ptrdiff_t(c + kStride));
+        float* clip = &commands_[commands_.size() - 4];
+        clip[0] = float(r.x), clip[1] = float(r.y), clip[2] = float(r.w), clip[3] = float(r.h);
+      }
+  }
+  commands_[0] = float((commands_.size() - kHeader) / kStride);
+}
+
+void PageDrawing::item(const Engine& engine, const DrawItem& it) {
+  const float ppu = view_.pixelsPerUnit();
+  auto picture = [&](const SpriteCollection* c, const SpriteInfo& info,
+                     const std::array<Vec2, 4>& q, const Color& tint, float u0 = 0, float v0 = 0,
+                     float u1 = 1, float v1 = 1) {
+    const float w = distance(q[0], q[1]) * ppu / std::max(u1 - u0, 1e-3f);
+    const float h = distance(q[0], q[3]) * ppu / std::max(v1 - v0, 1e-3f);
+    const WorldRect b = bounds(q), v = view_.picture();
+    if (tint.a <= 0 || b.right < v.left || b.left > v.right || b.top < v.bottom || b.bottom > v.top)
+      return;  // nothing to see: not even rasterised
+    quad(PageOp::picture, nameId((c->folder / info.file).string()), q, tint, u0, v0, u1, v1,
+         float(rasterBucket(w)), float(rasterBucket(h)));
+  };
+  switch (it.kind) {
+    case DrawItem::Kind::sprite: {
+      const SceneObject& o = *it.object;
+      const SpriteCollection* c = engine.sprites().collection(o.sprite->collection);
+      const SpriteInfo* info = c ? c->byName(o.sprite->name) : nullptr;
+      if (info) picture(c, *info, spriteQuad(o.worldTransform(), *info), o.sprite->tint);
+      return;
+    }
+    case DrawItem::Kind::material: {
+      const SceneObject& o = *it.object;
+      const Material& m = *o.material;
+      const SpriteCollection* c =
+          o.sprite ? engine.sprites().collection(o.sprite->collection) : nullptr;
+      const SpriteInfo* info = c ? c->byName(m.texture) : nullptr;
+      for (auto i = engine.sprites().all().begin(); !info && i != engine.sprites().all().end(); ++i)
+        if ((info = i->second.byName(m.texture))) c = &i->second;
+      if (!info) return;
+      const Transform2D t = o.worldTransform();
+      const Color tint = o.sprite ? o.sprite->tint : Color{};
+      // The texture repeats once across the rectangle, shifted by the shared offset: up to
+      // four pieces, each with its own part of the texture.
+      const Vec2 off = engine.materialOffsetOf(m.name);
+      auto pieces = [](float start) {
+        std::vector<std::pair<float, float>> out;
+        const float f = start - std::floor(start);
+        out.emplace_back(f, 1.0f);
+        if (f > 1e-5f) out.emplace_back(0.0f, f);
+        return out;
+      };
+      float lx = -m.size.x / 2;
+      for (auto [ua, ub] : pieces(off.x)) {
+        const float w = (ub - ua) * m.size.x;
+        float ly = -m.size.y / 2;
+        for (auto [va, vb] : pieces(off.y)) {
+          const float h = (vb - va) * m.size.y;
+          picture(c, *info,
+                  {apply(t, {lx, ly}), apply(t, {lx + w, ly}), apply(t, {lx + w, ly + h}),
+                   apply(t, {lx, ly + h})},
+                  tint, ua, 1 - vb, ub, 1 - va);
+          ly += h;
+        }
+        lx += w;
+      }
+      return;
+    }
+    case DrawItem::Kind::fill: {
+      const FillImage& f = *it.object->fill;
+      const Transform2D t = it.object->worldTransform();
+      auto bar = [&](const Transform2D& at, float x0, float x1, float h, const Color& color) {
+        const Vec2 o = view_.toScreen(apply(at, {0, 0})), x = view_.toScreen(apply(at, {1, 0})),
+                   y = view_.toScreen(apply(at, {0, 1}));
+        if (x1 - x0 <= 0 || h <= 0 || color.a <= 0) return;
+        commands_.insert(commands_.end(), {float(PageOp::bar),
+                                           0,
+                                           x.x - o.x,
+                                           x.y - o.y,
+                                           y.x - o.x,
+                                           y.y - o.y,
+                                           o.x,
+                                           o.y,
+                                           color.r,
+                                           color.g,
+                                           color.b,
+                                           color.a,
+                                           x0,
+                                           x1,
+                                           h,
+                                           std::min({f.size.y / 2, (x1 - x0) / 2, h / 2}),
+                                           0,
+                                           0,
+                                           -1,
+                                           -1,
+                                           -1,
+                                           -1});
+      };
+      const float left = -f.size.x / 2, right = left + f.size.x * f.amount;
+      bar(t, left, left + f.size.x, f.size.y, f.back);
+      bar(t, left, right, f.size.y, f.color);
+      // A soft shine along the top makes the bar read as a full, round tube.
+      Transform2D shine = t;
+      shine.tx += t.c * f.size.y * 0.18f;
+      shine.ty += t.d * f.size.y * 0.18f;
+      const float inset = f.size.y * 0.2f;
+      if (right - left > 2 * inset)
+        bar(shine, left + inset, right - inset, f.size.y * 0.3f, {1, 1, 1, 0.35f * f.color.a});
+      return;
+    }
+    case DrawItem::Kind::text: {
+      const Text& x = *it.object->text;
+      if (x.text.empty() || x.size <= 0 || x.color.a <= 0) return;
+      // The unit square is one letter height tall and wide about the object's position;
+      // the page centres the text on it.
+      quad(PageOp::text, nameId(x.text), rectQuad(it.object->worldTransform(), {x.size, x.size}),
+           x.color);
+      return;
+    }
+    case DrawItem::Kind::particle: {
+      const Particle& p = *it.particle;
+      const float r = p.rotation * kDegToRad;
+      const Transform2D t{std::cos(r), std::sin(r),  -std::sin(r),
+                          std::cos(r), p.position.x, p.position.y};
+      if (p.sprite.empty()) return quad(PageOp::dot, 0, rectQuad(t, {p.size, p.size}), p.color);
+      const SpriteCollection* c = engine.sprites().collection("common");
+      const SpriteInfo* info = c ? c->byName(p.sprite) : nullptr;
+      if (!info) return;
+      const float k = p.size / std::max(info->size.x, info->size.y);
+      picture(c, *info, rectQuad(t, {info->size.x * k, info->size.y * k}, info->pivot), p.color);
+      return;
+    }
+  }
+}
+
+}  // namespace pw::web

@@ -1,0 +1,59 @@
+#pragma once
+// The browser page's front end. The page drives it: each animation frame it hands over the
+// time since the last one and the canvas's size, the pointer events since then, and reads
+// the drawing back as flat numbers (PageDrawing). What only the browser can do (open a tab,
+// keep the screen awake) goes through the hooks the page's glue sets.
+// No browser call here itself, so the front end can be tested on the desktop.
+#include <deque>
+#include <functional>
+#include <string>
+
+#include "platform/front_end.h"
+#include "platform/web/page_drawing.h"
+
+namespace pw::web {
+
+struct PageHooks {
+  std::function<void(const std::string&)> openUrl;
+  std::function<void(bool)> keepAwake;
+};
+
+class WebFrontEnd : public FrontEnd {
+ public:
+  WebFrontEnd(std::function<double(const std::string&)> lengths, PageHooks hooks)
+      : lengths_(std::move(lengths)), hooks_(std::move(hooks)) {}
+
+  // The page's frame: seconds since the last one (0: a fixed 1/60 s, as the control
+  // protocol steps) and the canvas's size in device pixels, dpr of them to a CSS pixel.
+  void setFrame(double seconds, int width, int height, double dpr);
+  // A pointer event in the canvas's CSS pixels.
+  void pointer(float x, float y, bool down);
+  void back() { back_ = true; }
+
+  double nextFrameSeconds() override;
+  bool readInput(Input& input) override;
+  void draw(const Engine& engine, const std::vector<Particle>& particles) override;
+  double clipLength(const std::string& clip) const override { return lengths_(clip); }
+  void applyDevice(Device& device) override;
+  void openUrl(const std::string& url) override;
+
+  const PageDrawing& drawing() const { return drawing_; }
+  // A world point in CSS pixels of the canvas, through the last frame's view.
+  Vec2 toPage(Vec2 world) const;
+
+ private:
+  struct PointerEvent {
+    Vec2 at;  // CSS pixels
+    bool down;
+  };
+  std::function<double(const std::string&)> lengths_;
+  PageHooks hooks_;
+  PageDrawing drawing_;
+  std::deque<PointerEvent> events_;
+  Vec2 pointer_;
+  bool down_ = false, back_ = false, awake_ = false;
+  double seconds_ = 0, dpr_ = 1;
+  int width_ = 1280, height_ = 720;
+};
+
+}  // namespace pw::web

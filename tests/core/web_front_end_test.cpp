@@ -1,0 +1,117 @@
+// The browser page's front end without a browser: pointer events in CSS pixels reach the
+// engine one press or release a frame, the drawing handed to the page fits the canvas, and
+// the settings live in the browser's storage as one whole text.
+#include "platform/web/web_front_end.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../fixture.h"
+#include "platform/scene/particles.h"
+#include "platform/sound/sound_bank.h"
+#include "platform/web/browser_settings.h"
+
+namespace {
+
+struct Page {
+  pwtest::Stage stage = pwtest::Stage::game();
+  pw::web::WebFrontEnd frontEnd{[](const std::string&) { return 1.0; }, {}};
+  std::unique_ptr<pw::GameLoop> loop;
+  Page(int width, int height, double dpr) {
+    stage.start("Scene1");
+    loop = std::make_unique<pw::GameLoop>(*stage.engine, stage.particles, frontEnd);
+    frontEnd.setFrame(1.0 / 60, width, height, dpr);
+    loop->frame();
+  }
+  const std::vector<float>& commands() const { return frontEnd.drawing().commands(); }
+};
+
+TEST(WebFrontEnd, AQuickTapInCssPixelsIsAPressAndThenAReleaseOnTheObject) {
+  Page page(2560, 1440, 2);  // a 1280 x 720 CSS pixel canvas on a screen of twice the density
+  pw::Engine& e = *page.stage.engine;
+  const pw::Vec2 at = page.frontEnd.toPage(pw::touchPoint(page.stage.obj("play")));
+  EXPECT_GT(at.x, 0);
+  EXPECT_LT(at.x, 1280);
+  page.frontEnd.pointer(at.x, at.y, true);
+  page.frontEnd.pointer(at.x, at.y, false);  // both between two frames
+  page.loop->frame();
+  EXPECT_TRUE(e.input().pressedThisFrame);
+  const pw::Vec2 want = pw::touchPoint(page.stage.obj("play"));
+  EXPECT_NEAR(e.input().pointer.x, want.x, 1e-3);
+  EXPECT_NEAR(e.input().pointer.y, want.y, 1e-3);
+  page.loop->frame();
+  EXPECT_TRUE(e.input().releasedThisFrame);
+}
+
+TEST(WebFrontEnd, TheDrawingFitsThePictureIntoAnyCanvasWithABorder) {
+  struct Case {
+    int w, h;
+    float x, y, pw, ph;  // the picture's rectangle in the header
+  };
+  for (const Case c : {Case{1280, 720, 0, 0, 1280, 720}, Case{1024, 768, 0, 84, 1024, 600},
+                       Case{2000, 720, 360, 0, 1280, 720}}) {
+    Page page(c.w, c.h, 1);
+    const std::vector<float>& f = page.commands();
+    ASSERT_GE(f.size(), std::size_t(pw::web::kHeader));
+    EXPECT_EQ(f[2], c.x) << c.w << "x" << c.h;
+    EXPECT_EQ(f[3], c.y) << c.w << "x" << c.h;
+    EXPECT_EQ(f[4], c.pw) << c.w << "x" << c.h;
+    EXPECT_EQ(f[5], c.ph) << c.w << "x" << c.h;
+    const std::size_t n = std::size_t(f[0]);
+    ASSERT_EQ(f.size(), pw::web::kHeader + n * pw::web::kStride);
+    ASSERT_GT(n, 10u);
+    // Every picture names a file the page can read, at a size it can make.
+    for (std::size_t i = 0; i < n; ++i) {
+      const float* cmd = &f[pw::web::kHeader + i * pw::web::kStride];
+      if (cmd[0] != float(pw::web::PageOp::picture)) continue;
+      EXPECT_TRUE(std::filesystem::exists(page.frontEnd.drawing().name(int(cmd[1]))));
+      EXPECT_GE(cmd[16], 4);
+      EXPECT_GE(cmd[17], 4);
+    }
+  }
+}
+
+// A browser's storage under one key, as two tabs of the game share it.
+struct Storage {
+  std::optional<std::string> text;
+  int writes = 0;
+  std::string failure;  // what the next writes fail with (a full storage)
+  std::unique_ptr<pw::SettingsStorage> open() {
+    return std::make_unique<pw::web::BrowserSettings>(
+        pw::web::BrowserSettings::Store{[this] { return text; },
+                                        [this](const std::string& t) {
+                                          if (!failure.empty()) return failure;
+                                          text = t, ++writes;
+                                          return std::string();
+                                        }});
+  }
+};
+
+TEST(BrowserSettings, EachChangeIsOneWholeTextMergedWithWhatAnotherTabStored) {
+  Storage storage;
+  pw::Prefs first(storage.open()), second(storage.open());
+  ASSERT_TRUE(first.setInt("FirstTimeGamePlay", 1));
+  EXPECT_EQ(storage.writes, 1);
+  EXPECT_EQ(pw::parseSettings(*storage.text), (pw::SettingsValues{{"FirstTimeGamePlay", 1}}));
+  ASSERT_TRUE(second.setInt("Mute", 1));  // keeps the first tab's change
+  EXPECT_EQ(pw::parseSettings(*storage.text),
+            (pw::SettingsValues{{"FirstTimeGamePlay", 1}, {"Mute", 1}}));
+  EXPECT_EQ(pw::Prefs(storage.open()).getInt("FirstTimeGamePlay"), 1) << "a reload reads it";
+}
+
+TEST(BrowserSettings, ADamagedTextStartsFreshAndAFailedWriteKeepsTheValueInUse) {
+  Storage storage;
+  storage.text = "pedalworks-settings 1\nMute 1\n";  // cut short: no end line
+  pw::Prefs prefs(storage.open());
+  EXPECT_EQ(prefs.getInt("Mute"), 0);
+  ASSERT_TRUE(prefs.setInt("NoMusic", 1));
+  EXPECT_EQ(pw::parseSettings(*storage.text), (pw::SettingsValues{{"NoMusic", 1}}));
+  storage.failure = "QuotaExceededError";
+  EXPECT_FALSE(prefs.setInt("Kiosk", 1));
+  EXPECT_EQ(prefs.getInt("Kiosk"), 0);
+  EXPECT_NE(prefs.writeError().find("QuotaExceededError"), std::string::npos);
+  EXPECT_EQ(pw::parseSettings(*storage.text), (pw::SettingsValues{{"NoMusic", 1}}));
+}
+
+}  // namespace

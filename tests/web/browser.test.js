@@ -1,0 +1,159 @@
+// The page in headless Chromium with touch: real touches reach the game, the settings
+// survive a reload, a second visit starts offline, nothing is asked of another origin, and
+// the menu looks as it does on the desktop. Needs the built site (PW_SITE, else
+// build-web/site) and Debian's chromium on PATH; PW_DESKTOP_MENU names the desktop's
+// screenshot of the menu (--screenshot --at 3 --scene Scene1 --seed 3) to compare with.
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const { execFileSync } = require('child_process');
+const { chromium } = require('playwright-core');
+const { serve } = require('../../scripts/serve-site.js');
+
+const SITE = process.env.PW_SITE || path.join(__dirname, '../../build-web/site');
+let server, browser;
+
+before(async () => {
+  server = await serve(SITE);
+  const executablePath = execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  browser = await chromium.launch({ executablePath, args: ['--no-sandbox'] });
+});
+after(async () => {
+  await browser.close();
+  server.close();
+});
+
+// A fresh visitor on a touch screen, with every request the page makes written down.
+async function visit(query = '') {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+  const page = await context.newPage();
+  const requests = [];
+  context.on('request', (r) => requests.push(r.url()));
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await open(page, query);
+  return { context, page, requests, errors };
+}
+async function open(page, query, reload = false) {
+  if (reload) await page.reload(); else await page.goto(server.url + '?control' + query);
+  await page.waitForFunction(() => window.pedalworks && window.pedalworks.firstFrame() > 0);
+}
+const control = (page, line) => page.evaluate((l) => JSON.parse(window.pedalworks.control(l)), line);
+async function until(page, line, check, what) {
+  for (let i = 0; i < 200; ++i) {
+    if (check(await control(page, line))) return;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`waited for ${what}`);
+}
+// A finger pressed at one object and lifted at another's touch area, moving on the way.
+async function drag(page, from, to) {
+  const cdp = await page.context().newCDPSession(page);
+  const a = await settled(page, from), b = await settled(page, to);
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x: p.x, y: p.y }] });
+  await touch('touchStart', a);
+  for (let i = 1; i <= 20; ++i) {
+    await touch('touchMove', { x: a.x + (b.x - a.x) * i / 20, y: a.y + (b.y - a.y) * i / 20 });
+    await page.waitForTimeout(16);
+  }
+  await touch('touchEnd', b);
+}
+// Where an object is once it is on the screen and has come to rest (buttons slide in).
+async function settled(page, name) {
+  let last = null;
+  for (let i = 0; i < 100; ++i) {
+    const p = await control(page, `where ${name}`);
+    const seen = p.x > 0 && p.x < 1280 && p.y > 0 && p.y < 720;
+    if (seen && last && Math.abs(p.x - last.x) < 0.5 && Math.abs(p.y - last.y) < 0.5) return p;
+    last = p;
+    await page.waitForTimeout(100);
+  }
+  assert.fail(`${name} did not come to rest`);
+}
+async function tap(page, name) {
+  const p = await settled(page, name);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+test('a first visit: the privacy popup, accepted and played by touch, kept over a reload', async () => {
+  const { context, page, errors } = await visit();
+  await until(page, 'find privacyPopup', (o) => o.active, 'the privacy popup');
+  await tap(page, 'privacyOk');
+  await until(page, 'find privacyPopup', (o) => !o.active, 'the popup to close');
+  await tap(page, 'play');
+  await until(page, 'scene', (s) => s.scene === 'Scene2', 'Scene2');
+  // The container, dragged by a finger onto the cooker, is locked there and pours.
+  await until(page, 'find container', (o) => o.behaviours.includes('dg'), 'a draggable container');
+  await drag(page, 'container', 'cooker');
+  await until(page, 'find container', (o) => !o.behaviours.includes('dg'), 'the container locked');
+  await until(page, 'find metalpar', (o) => o.particles.playing, 'the metal to pour');
+
+  await open(page, '', true);
+  assert.strictEqual((await control(page, 'prefs')).FirstTimeGamePlay, 1);
+  const shown = await control(page, 'find privacyPopup');
+  assert.ok(!shown.active || shown.error, 'no popup on the second visit');
+  // The back button and Escape ask whether to leave.
+  for (const ask of [() => page.goBack({ waitUntil: 'commit' }).catch(() => {}), () => page.keyboard.press('Escape')]) {
+    await ask();
+    await until(page, 'find ExitDialog', (o) => o.position[0] === 0, 'the exit question');
+    await tap(page, 'BtnNo');
+    await until(page, 'find ExitDialog', (o) => o.position[0] !== 0, 'the exit question to go');
+  }
+  // Yes leaves the game for a quiet closing screen, whose button plays again.
+  await page.keyboard.press('Escape');
+  await until(page, 'find ExitDialog', (o) => o.position[0] === 0, 'the exit question');
+  await tap(page, 'BtnYes');
+  await page.waitForSelector('#closed', { state: 'visible' });
+  await page.tap('#again');
+  await page.waitForFunction(() => window.pedalworks && window.pedalworks.firstFrame() > 0);
+  assert.strictEqual((await control(page, 'scene')).scene, 'Scene1');
+  assert.deepStrictEqual(errors, []);
+  await context.close();
+});
+
+test('a second visit starts offline, and no request leaves the page\'s origin', async () => {
+  const { context, page, requests } = await visit();
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const first = await page.evaluate(() => window.pedalworks.firstFrame());
+  await context.setOffline(true);
+  await open(page, '', true);
+  const second = await page.evaluate(() => window.pedalworks.firstFrame());
+  console.log(`first drawn frame: ${first.toFixed(0)} ms, offline second visit ${second.toFixed(0)} ms`);
+  assert.strictEqual((await control(page, 'scene')).scene, 'Scene1');
+  const origin = new URL(server.url).origin;
+  const foreign = requests.filter((u) => new URL(u).origin !== origin);
+  assert.deepStrictEqual(foreign, []);
+  await context.close();
+});
+
+test('the menu looks as it does on the desktop', { skip: !process.env.PW_DESKTOP_MENU }, async () => {
+  const { context, page } = await visit('&paused&seed=3');
+  await control(page, 'step 3');
+  await page.waitForFunction(() => window.pedalworks.picturesPending() === 0);
+  await page.waitForTimeout(300);  // drawn once more with every picture in
+  const png = fs.readFileSync(process.env.PW_DESKTOP_MENU).toString('base64');
+  const d = await page.evaluate(async (b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const want = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const game = document.getElementById('game');
+    const read = (src) => {
+      const c = new OffscreenCanvas(1280, 720), x = c.getContext('2d');
+      x.drawImage(src, 0, 0, 1280, 720);
+      return x.getImageData(0, 0, 1280, 720).data;
+    };
+    const a = read(want), b = read(game);
+    let sum = 0, far = 0;
+    for (let i = 0; i < a.length; i += 4) {
+      const e = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+      sum += e;
+      if (e > 64) ++far;
+    }
+    return { mean: sum / (a.length / 4), far: far / (a.length / 4) };
+  }, png);
+  console.log(`menu against the desktop: mean difference ${d.mean.toFixed(2)} of 255, ${(d.far * 100).toFixed(2)}% of pixels far off`);
+  assert.ok(d.mean < 6 && d.far < 0.03, JSON.stringify(d));
+  await context.close();
+});

@@ -1,0 +1,279 @@
+// The page around the game's module: it sizes the canvas, feeds the pointer and the back
+// button in, draws each frame's flat drawing (see platform/web/page_drawing.h) on a 2D
+// canvas, keeps the settings in the browser's storage and offers the control protocol to
+// tests as window.pedalworks.control(line).
+'use strict';
+(() => {
+  const STORE = 'pedalworks.settings';
+  const STRIDE = 22, HEADER = 6;
+  const OP = { picture: 1, bar: 2, text: 3, dot: 4 };
+  const MARGIN = 'rgb(40,44,72)';  // the quiet border around the 16:9 picture
+  const params = new URLSearchParams(location.search);
+  const forTests = params.has('control');
+  let paused = params.has('paused');  // tests step the game themselves: frames only draw
+  const canvas = document.getElementById('game');
+  const ctx = canvas.getContext('2d', { alpha: false });
+  let game = null;
+  let width = 1, height = 1, dpr = 1;
+
+  // Settings: the game hands over its whole settings text; one storage write keeps it whole.
+  function readSettings() {
+    try { return localStorage.getItem(STORE); } catch (e) { return null; }  // storage off
+  }
+  function writeSettings(text) {
+    try { localStorage.setItem(STORE, text); return ''; } catch (e) { return String(e.message || e); }
+  }
+
+  // Only http and https pages open, each in a tab of its own.
+  function openUrl(url) {
+    if (/^https?:\/\//i.test(url)) window.open(url, '_blank', 'noopener');
+  }
+
+  let wakeLock = null, wantAwake = false;
+  function keepAwake(on) {
+    wantAwake = on;
+    if (!on) { if (wakeLock) wakeLock.release().catch(() => {}); wakeLock = null; return; }
+    if (!wakeLock && navigator.wakeLock && document.visibilityState === 'visible')
+      navigator.wakeLock.request('screen').then((l) => { wakeLock = l; l.onrelease = () => { wakeLock = null; }; })
+        .catch(() => {});
+  }
+  document.addEventListener('visibilitychange', () => { if (wantAwake) keepAwake(true); });
+
+  function resize() {
+    dpr = window.devicePixelRatio || 1;
+    const w = Math.max(1, Math.round(canvas.clientWidth * dpr));
+    const h = Math.max(1, Math.round(canvas.clientHeight * dpr));
+    if (w !== canvas.width || h !== canvas.height) { canvas.width = w; canvas.height = h; }
+    width = w; height = h;
+  }
+
+  // Pictures: each SVG is rasterised by the browser at the size the frame asks for. While a
+  // size is being made, one made already stands in.
+  const images = new Map();   // path -> { img, ready }
+  const rasters = new Map();  // path|w|h|tint -> canvas
+  const anySize = new Map();  // path -> a canvas of some size
+  function image(path) {
+    let e = images.get(path);
+    if (!e) {
+      e = { img: new Image(), ready: false };
+      e.img.onload = () => { e.ready = true; };
+      const svg = new Blob([game.FS.readFile(path)], { type: 'image/svg+xml' });
+      e.img.src = URL.createObjectURL(svg);
+      images.set(path, e);
+    }
+    return e;
+  }
+  function raster(path, w, h, r, g, b) {
+    const tinted = r < 1 || g < 1 || b < 1;
+    const key = tinted ? `${path}|${w}|${h}|${r.toFixed(2)},${g.toFixed(2)},${b.toFixed(2)}` : `${path}|${w}|${h}`;
+    let c = rasters.get(key);
+    if (c) return c;
+    const e = image(path);
+    if (!e.ready) return null;
+    if (rasters.size > 600) rasters.clear();  // a scene's worth; the rest are made again
+    c = document.createElement('canvas');
+    c.width = w; c.height = h;
+    const x = c.getContext('2d');
+    x.drawImage(e.img, 0, 0, w, h);
+    if (tinted) {  // the tint multiplies the picture's colours, keeping its alpha
+      x.globalCompositeOperation = 'multiply';
+      x.fillStyle = `rgb(${r * 255},${g * 255},${b * 255})`;
+      x.fillRect(0, 0, w, h);
+      x.globalCompositeOperation = 'destination-in';
+      x.drawImage(e.img, 0, 0, w, h);
+    }
+    rasters.set(key, c);
+    if (!tinted) anySize.set(path, c);
+    return c;
+  }
+
+  const names = new Map();
+  let namesGeneration = -1;
+  function name(id) {
+    let n = names.get(id);
+    if (n === undefined) { n = game.UTF8ToString(game._pw_name(id)); names.set(id, n); }
+    return n;
+  }
+
+  function rgba(f, i, alpha = 1) {
+    return `rgba(${Math.round(f[i] * 255)},${Math.round(f[i + 1] * 255)},${Math.round(f[i + 2] * 255)},${f[i + 3] * alpha})`;
+  }
+
+  function roundedBar(x0, x1, h, r) {
+    const y0 = -h / 2, y1 = h / 2;
+    ctx.beginPath();
+    ctx.moveTo(x0 + r, y0);
+    ctx.arcTo(x1, y0, x1, y1, r);
+    ctx.arcTo(x1, y1, x0, y1, r);
+    ctx.arcTo(x0, y1, x0, y0, r);
+    ctx.arcTo(x0, y0, x1, y0, r);
+    ctx.closePath();
+  }
+
+  function draw() {
+    const ptr = game._pw_commands() >> 2, n = game._pw_command_floats();
+    if (!n) return;
+    const f = game.HEAPF32.subarray(ptr, ptr + n);
+    if (f[1] !== namesGeneration) { names.clear(); namesGeneration = f[1]; }
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = MARGIN;
+    ctx.fillRect(0, 0, width, height);
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(f[2], f[3], f[4], f[5]);
+    ctx.clip();
+    const count = f[0];
+    for (let k = 0; k < count; ++k) {
+      const i = HEADER + k * STRIDE;
+      const clipped = f[i + 20] >= 0;
+      if (clipped) {
+        ctx.save();
+        ctx.setTransform(1, 0, 0, 1, 0, 0);
+        ctx.beginPath();
+        ctx.rect(f[i + 18], f[i + 19], f[i + 20], f[i + 21]);
+        ctx.clip();
+      }
+      const op = f[i];
+      ctx.setTransform(f[i + 2], f[i + 3], f[i + 4], f[i + 5], f[i + 6], f[i + 7]);
+      if (op === OP.picture) {
+        const path = name(f[i + 1]);
+        const pic = raster(path, f[i + 16], f[i + 17], f[i + 8], f[i + 9], f[i + 10]) || anySize.get(path);
+        if (pic) {
+          ctx.globalAlpha = f[i + 11];
+          const sw = pic.width, sh = pic.height;
+          ctx.drawImage(pic, f[i + 12] * sw, f[i + 13] * sh, Math.max(1e-3, (f[i + 14] - f[i + 12]) * sw),
+                        Math.max(1e-3, (f[i + 15] - f[i + 13]) * sh), 0, 0, 1, 1);
+        }
+      } else if (op === OP.bar) {
+        ctx.globalAlpha = 1;
+        ctx.fillStyle = rgba(f, i + 8);
+        roundedBar(f[i + 12], f[i + 13], f[i + 14], f[i + 15]);
+        ctx.fill();
+      } else if (op === OP.text) {
+        const ax = f[i + 2], ay = f[i + 3], cx = f[i + 4], cy = f[i + 5];
+        const sx = Math.hypot(ax, ay), sy = Math.hypot(cx, cy);
+        if (sx > 0 && sy > 0) {
+          ctx.setTransform(ax / sx, ay / sx, cx / sy, cy / sy, f[i + 6] + (ax + cx) / 2, f[i + 7] + (ay + cy) / 2);
+          ctx.globalAlpha = 1;
+          ctx.fillStyle = rgba(f, i + 8);
+          ctx.font = `${sy}px PwFont, sans-serif`;
+          ctx.textAlign = 'center';
+          ctx.textBaseline = 'middle';
+          ctx.fillText(name(f[i + 1]), 0, 0);
+        }
+      } else if (op === OP.dot) {
+        ctx.globalAlpha = 1;
+        const g = ctx.createRadialGradient(0.5, 0.5, 0, 0.5, 0.5, 0.5);
+        g.addColorStop(0, rgba(f, i + 8));
+        g.addColorStop(1, rgba(f, i + 8, 0));
+        ctx.fillStyle = g;
+        ctx.fillRect(0, 0, 1, 1);
+      }
+      if (clipped) ctx.restore();
+    }
+    ctx.restore();
+  }
+
+  // The one finger the game follows: the first pointer down, until it lifts, wherever it is
+  // by then (the canvas holds it even outside).
+  let finger = null;
+  let firstTouchDone = false;
+  function firstTouch() {
+    if (firstTouchDone || forTests) return;
+    firstTouchDone = true;
+    const root = document.documentElement;
+    if (root.requestFullscreen)
+      root.requestFullscreen({ navigationUI: 'hide' })
+        .then(() => screen.orientation && screen.orientation.lock && screen.orientation.lock('landscape'))
+        .catch(() => {});
+  }
+  function send(e, down) {
+    const r = canvas.getBoundingClientRect();
+    game._pw_pointer(e.clientX - r.left, e.clientY - r.top, down ? 1 : 0);
+  }
+  canvas.addEventListener('pointerdown', (e) => {
+    if (!game || finger !== null) return;
+    finger = e.pointerId;
+    try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* gone already */ }
+    send(e, true);
+    firstTouch();
+    e.preventDefault();
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    if (game && e.pointerId === finger) send(e, true);
+  });
+  const lift = (e) => {
+    if (!game || e.pointerId !== finger) return;
+    finger = null;
+    send(e, false);
+  };
+  for (const type of ['pointerup', 'pointercancel', 'lostpointercapture']) canvas.addEventListener(type, lift);
+  window.addEventListener('pointerup', lift);
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // The browser's and the phone's back button, and Escape, ask whether to leave.
+  function back() { if (game) game._pw_back(); }
+  window.addEventListener('keydown', (e) => { if (e.key === 'Escape') { back(); e.preventDefault(); } });
+  window.addEventListener('popstate', () => { history.pushState({ pedalworks: true }, ''); back(); });
+
+  function closed() {
+    canvas.style.display = 'none';
+    document.getElementById('closed').style.display = 'flex';
+    keepAwake(false);
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+  }
+  document.getElementById('again').addEventListener('click', () => location.reload());
+
+  let last = 0, firstFrame = 0;
+  const work = { frames: 0, ms: 0, worst: 0 };  // the main thread's time in frames
+  function frame(t) {
+    const begin = performance.now();
+    resize();
+    const seconds = last ? (t - last) / 1000 : 1 / 60;
+    last = t;
+    const end = paused ? 0 : game._pw_frame(seconds, width, height, dpr);
+    draw();
+    const now = performance.now();
+    if (!firstFrame) firstFrame = now;
+    work.frames++;
+    work.ms += now - begin;
+    work.worst = Math.max(work.worst, now - begin);
+    if (end) return closed();
+    requestAnimationFrame(frame);
+  }
+
+  async function start() {
+    const fontReady = document.fonts.load('32px PwFont').catch(() => {});
+    game = await createPedalworks();
+    performance.mark('pedalworks-module');  // compiled, its data unpacked
+    game.pwOpenUrl = openUrl;
+    game.pwKeepAwake = keepAwake;
+    game.pwReadSettings = readSettings;
+    game.pwWriteSettings = writeSettings;
+    await fontReady;
+    const seed = params.has('seed') ? Number(params.get('seed')) >>> 0
+                                     : crypto.getRandomValues(new Uint32Array(1))[0];
+    const scene = game.allocateUTF8(params.get('scene') || 'Scene1');
+    const languages = game.allocateUTF8((navigator.languages || [navigator.language || 'en']).join('\n'));
+    const failed = game._pw_start(seed, navigator.onLine ? 1 : 0, forTests ? 1 : 0, scene, languages);
+    game._free(scene);
+    game._free(languages);
+    performance.mark('pedalworks-started');
+    if (failed) return closed();
+    history.pushState({ pedalworks: true }, '');
+    resize();
+    requestAnimationFrame(frame);
+  }
+
+  window.pedalworks = {
+    control: (line) => (game ? game.ccall('pw_control', 'string', ['string'], [String(line)])
+                            : '{"error": "the game has not started"}'),
+    firstFrame: () => firstFrame,
+    pause: (on) => { paused = !!on; },
+    work: () => ({ ...work }),
+    picturesPending: () => [...images.values()].filter((e) => !e.ready).length,
+    ready: start(),
+  };
+  if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
+})();
