@@ -35,6 +35,10 @@ void dg::onRelease() {
   ActionUpEvent.raise();
 }
 
+void dg::dropPlaces(std::vector<pw::DropPlace>& out) const {
+  if (rules) rules->dropPlaces(*this, out);
+}
+
 bool dg::ownIs(std::string_view name) const {
   const pw::SceneObject* o = self();
   return o && o->name() == name;
@@ -65,6 +69,13 @@ void dg::lock() {
   pw::SceneObject* o = self();
   o->collider.reset();
   o->remove(*this);  // swept at the end of the frame; no handler reaches it before then
+}
+
+void addPlace(const dg& d, std::string_view name, std::vector<pw::DropPlace>& out) {
+  if (const pw::SceneObject* o = d.named(name)) {
+    const pw::Vec3 p = o->worldPosition();
+    out.push_back({std::string(name), {p.x, p.y}});
+  }
 }
 
 bool inDropWindow(const pw::Vec3& a, const pw::Vec3& t) {

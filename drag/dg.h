@@ -24,6 +24,9 @@ class dg final : public pw::Behaviour {
   void onPress() override;
   void onDrag() override;
   void onRelease() override;
+  pw::FocusKind focusKind() const override { return pw::FocusKind::drag; }
+  // The station's targets for this object (none where only the common mechanics apply).
+  void dropPlaces(std::vector<pw::DropPlace>& out) const override;
 
   // The words the station rules are written in. The calls that name an object answer
   // false when it does not exist, so a rule can end its handler there.
@@ -45,6 +48,10 @@ class dg final : public pw::Behaviour {
   pw::Vec3 screenPoint;  // its depth is the conversion depth; nothing sets it, so it is 0
   pw::Vec3 offset;       // object minus pointer, taken at the press
 };
+
+// The named object as a place to put something down, at its world point; nothing when it
+// is missing.
+void addPlace(const dg& d, std::string_view name, std::vector<pw::DropPlace>& out);
 
 // Whether a lies in the open square of half-width 0.7 around t (world x and y).
 bool inDropWindow(const pw::Vec3& a, const pw::Vec3& t);

@@ -12,7 +12,9 @@ const pw::Field* ParentsPanel::findField(std::string_view name) const {
   static constexpr std::array kFields{pw::field<&ParentsPanel::panel>("panel"),
                                       pw::field<&ParentsPanel::soundButton>("soundButton"),
                                       pw::field<&ParentsPanel::musicButton>("musicButton"),
-                                      pw::field<&ParentsPanel::kioskButton>("kioskButton")};
+                                      pw::field<&ParentsPanel::kioskButton>("kioskButton"),
+                                      pw::field<&ParentsPanel::scanButton>("scanButton"),
+                                      pw::field<&ParentsPanel::scanState>("scanState")};
   return pw::lookupField(kFields, name);
 }
 
@@ -63,10 +65,21 @@ void ParentsPanel::ToggleKiosk() {
   if (pw::SceneObject* r = find("rateus")) r->setActive(!device.kiosk);
 }
 
+void ParentsPanel::ToggleScan() {
+  pw::Device& device = engine().device();
+  const int next = (device.scan + 1) % 5;
+  if (engine().prefs().setInt("Scan", next)) device.scan = next;
+  showStates();
+}
+
 void ParentsPanel::showStates() const {
   const pw::Device& device = engine().device();
-  const std::array<std::pair<pw::ObjectId, bool>, 3> states{
-      {{soundButton, !device.mute}, {musicButton, !device.noMusic}, {kioskButton, device.kiosk}}};
+  if (pw::SceneObject* s = engine().get(scanState); s && s->text)
+    s->text->text = engine().texts().get("parents.scan" + std::to_string(device.scan));
+  const std::array<std::pair<pw::ObjectId, bool>, 4> states{{{soundButton, !device.mute},
+                                                             {musicButton, !device.noMusic},
+                                                             {kioskButton, device.kiosk},
+                                                             {scanButton, device.scan > 0}}};
   for (const auto& [button, on] : states)
     if (pw::SceneObject* b = engine().get(button)) b->setTint(pw::white(on ? 1.0f : 0.35f));
 }

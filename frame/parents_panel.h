@@ -1,6 +1,7 @@
 #pragma once
 // The parents' settings, behind the grown-up gate: sound, music and kiosk mode, each a
-// button that shows its state (whole when on, faded when off) and flips it. A change is
+// button that shows its state (whole when on, faded when off) and flips it, and scanning
+// for one switch, whose button steps through off and its four paces and says which. A change is
 // written to the settings file at once and takes effect at once; one that cannot be
 // written is not made. The music is "bgsound" and the button a kiosk does without is
 // "rateus", found when they are needed: the music object may be one kept from an earlier
@@ -11,7 +12,8 @@ class ParentsPanel final : public pw::Behaviour {
   PW_BEHAVIOUR(ParentsPanel)
  public:
   pw::ObjectId panel;  // shown while open; it covers the scene behind
-  pw::ObjectId soundButton, musicButton, kioskButton;
+  pw::ObjectId soundButton, musicButton, kioskButton, scanButton;
+  pw::ObjectId scanState;  // the text that names the scanning pace
 
   void start() override;
   void Open();
@@ -19,6 +21,7 @@ class ParentsPanel final : public pw::Behaviour {
   void ToggleSound();
   void ToggleMusic();
   void ToggleKiosk();
+  void ToggleScan();
 
   const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
@@ -27,7 +30,8 @@ class ParentsPanel final : public pw::Behaviour {
                       pw::member<&ParentsPanel::Close>("Close"),
                       pw::member<&ParentsPanel::ToggleSound>("ToggleSound"),
                       pw::member<&ParentsPanel::ToggleMusic>("ToggleMusic"),
-                      pw::member<&ParentsPanel::ToggleKiosk>("ToggleKiosk")};
+                      pw::member<&ParentsPanel::ToggleKiosk>("ToggleKiosk"),
+                      pw::member<&ParentsPanel::ToggleScan>("ToggleScan")};
   }
   const pw::Field* findField(std::string_view name) const override;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The parents' settings, kept in the settings file beside the game's own two keys: "Mute"
-// (1: no sound at all), "NoMusic" (1: sound effects only) and "Kiosk" (1: kiosk mode). A
-// key never written reads 0, so a fresh install plays everything and is no kiosk.
+// (1: no sound at all), "NoMusic" (1: sound effects only), "Kiosk" (1: kiosk mode) and
+// "Scan" (1 to 4: scanning for one switch, a step every 1, 1.5, 2 or 3 s). A key never
+// written reads 0, so a fresh install plays everything, is no kiosk and does not scan.
 #include <optional>
 
 namespace pw {
@@ -15,6 +16,7 @@ struct ParentsSettings {
   bool mute = false;
   bool noMusic = false;
   bool kiosk = false;
+  int scan = 0;
 
   static ParentsSettings stored(const pw::Prefs& prefs);
   // The same settings with the ones given for this run put over them.

@@ -20,6 +20,7 @@ const pw::Field* TouchButton::findField(std::string_view n) const {
       pw::field<&TouchButton::targetScale>("targetScale"),
       pw::field<&TouchButton::scaleTime>("scaleTime"),
       pw::field<&TouchButton::pressedWaitTime>("pressedWaitTime"),
+      pw::field<&TouchButton::grownUps>("grownUps"),
   };
   return pw::lookupField(kFields, n);
 }

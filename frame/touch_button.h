@@ -19,6 +19,7 @@ class TouchButton : public pw::Behaviour {
   float targetScale = 1.1f;
   float scaleTime = 0.05f;
   float pressedWaitTime = 0.3f;
+  bool grownUps = false;  // the gate's and the parents' buttons: scanning passes them by
 
   pw::Event<TouchButton&> ButtonPressedEvent, ButtonAutoFireEvent, ButtonDownEvent, ButtonUpEvent;
 
@@ -30,6 +31,8 @@ class TouchButton : public pw::Behaviour {
   const pw::Field* findField(std::string_view n) const override;
   std::optional<pw::ButtonInfo> buttonInfo() const override;
   void wiring(std::vector<pw::Wiring>& out) const override;
+  pw::FocusKind focusKind() const override { return pw::FocusKind::tap; }
+  bool forGrownUps() const override { return grownUps; }
 
  private:
   pw::Task press();

@@ -215,11 +215,26 @@ std::string ControlSession::handle(const std::string& line) {
     return timeAnswer();
   }
   if (cmd == "key") {
-    if (w.size() != 2 || w[1] != "back") return error("usage: key back");
-    in.backHeld = true;
+    // The keys as the window receives them, each down for one frame.
+    static constexpr std::array<std::string_view, 9> kFocusKeys{
+        "Tab", "Shift+Tab", "Return", "space", "Left", "Right", "Up", "Down", "Cancel"};
+    if (w.size() == 2 && (w[1] == "back" || w[1] == "Escape")) {
+      in.backHeld = true;
+      frames(1);
+      in.backHeld = false;
+      return timeAnswer();
+    }
+    if (w.size() != 2 || std::find(kFocusKeys.begin(), kFocusKeys.end(), w[1]) == kFocusKeys.end())
+      return error("usage: key back|Escape|Tab|Shift+Tab|Return|space|Left|Right|Up|Down|Cancel");
+    in.key = w[1];
     frames(1);
-    in.backHeld = false;
     return timeAnswer();
+  }
+  if (cmd == "focus") {
+    if (w.size() != 1) return error("usage: focus");
+    auto name = [](const std::optional<std::string>& n) { return n ? json(*n) : json(nullptr); };
+    return answer(json{{"focus", name(engine_.focus().focusedName(engine_))},
+                       {"held", name(engine_.focus().heldName(engine_))}});
   }
   if (cmd == "scene") {
     if (w.size() != 1) return error("usage: scene");
@@ -257,8 +272,8 @@ std::string ControlSession::handle(const std::string& line) {
   }
   if (cmd == "prefs") {
     // The game's two keys and the parents' three.
-    static constexpr std::array<std::string_view, 5> kKeys{"FirstTimeGamePlay", "ConsentSet",
-                                                           "Mute", "NoMusic", "Kiosk"};
+    static constexpr std::array<std::string_view, 6> kKeys{
+        "FirstTimeGamePlay", "ConsentSet", "Mute", "NoMusic", "Kiosk", "Scan"};
     Prefs& p = engine_.prefs();
     if (w.size() == 1) {
       json all = json::object();
@@ -271,8 +286,8 @@ std::string ControlSession::handle(const std::string& line) {
     if (w.size() != 4 || w[1] != "set" || !n ||
         std::find(kKeys.begin(), kKeys.end(), w[2]) == kKeys.end())
       return error(
-          "usage: prefs | prefs set FirstTimeGamePlay|ConsentSet|Mute|NoMusic|Kiosk N (a whole "
-          "number)");
+          "usage: prefs | prefs set FirstTimeGamePlay|ConsentSet|Mute|NoMusic|Kiosk|Scan N (a "
+          "whole number)");
     // The answer is what is stored: a failed write leaves the old value in use.
     if (!p.setInt(w[2], *n)) return error(p.writeError());
     return answer(json{{w[2], p.getInt(w[2])}});

@@ -86,6 +86,7 @@ void Engine::step(double dt) {
   clock_.gameTime += dt;
   clock_.realTime += dt;
   ++clock_.frame;
+  focus_.beforePointer(*this);  // keys and a switch play the pointer as a finger would
   input_.pressedThisFrame = input_.pointerDown && !input_.wasDown;
   input_.releasedThisFrame = !input_.pointerDown && input_.wasDown;
   input_.wasDown = input_.pointerDown;
@@ -113,6 +114,7 @@ void Engine::step(double dt) {
       fatal_ = e.what();
     }
   }
+  focus_.afterFrame(*this);
 }
 
 void Engine::physicsStep() {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input/focus.h"
 #include "platform/input/input.h"
 #include "platform/motion/tween.h"
 #include "platform/picture/picture_frame.h"
@@ -100,8 +101,10 @@ class Engine {
   LocalAds* localAds() { return localAds_; }
   void setAds(std::unique_ptr<AdService> ads);
   Device& device() { return device_; }
+  const Device& device() const { return device_; }
   Input& input() { return input_; }
   const Input& input() const { return input_; }
+  const Focus& focus() const { return focus_; }
   const Clock& clock() const { return clock_; }
   const SpriteCatalog& sprites() const { return *sprites_; }
   // The same collections, for another engine on this scene folder.
@@ -142,6 +145,7 @@ class Engine {
   LocalAds* localAds_ = nullptr;
   Device device_;
   Input input_;
+  Focus focus_;
   std::shared_ptr<const SpriteCatalog> sprites_;
   std::map<std::string, Vec2> materialOffsets_;
   std::string sceneName_;

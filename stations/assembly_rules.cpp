@@ -64,6 +64,17 @@ class PartRules : public DragRules {
       if (auto* station = scene->behaviour<AssemblyStation>()) station->itemmove();
   }
 
+  // A part onto its own target; the machine onto every spot not drilled yet.
+  void dropPlaces(const dg& d, std::vector<pw::DropPlace>& out) const override {
+    if (const int i = ownNumber(d, "item", s_.parts)) {
+      addPlace(d, numbered("hint", i), out);
+    } else if (d.ownIs("machine")) {
+      for (int j = 1; j <= s_.parts; ++j)
+        if (const pw::SceneObject* spot = d.named(numbered("hint", j)); spot && spot->collider)
+          addPlace(d, numbered("hint", j), out);
+    }
+  }
+
   void release(dg& d) const override {
     if (const int i = ownNumber(d, "item", s_.parts)) {
       d.restore();
@@ -113,6 +124,11 @@ class PuzzleStationRules final : public PartRules {
     GameManager::Instance().minigame = true;
     if (pw::SceneObject* scene = d.named("Scene8"))
       if (s8* station = scene->behaviour<s8>()) station->handle();
+  }
+
+  void dropPlaces(const dg& d, std::vector<pw::DropPlace>& out) const override {
+    PartRules::dropPlaces(d, out);
+    if (const int i = ownNumber(d, "d", kPieces)) addPlace(d, numbered("g", i), out);
   }
 
   void release(dg& d) const override {

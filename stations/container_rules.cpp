@@ -28,6 +28,10 @@ class ContainerRules final : public DragRules {
       if (s2* station = scene->behaviour<s2>()) station->moveitem();
   }
 
+  void dropPlaces(const dg& d, std::vector<pw::DropPlace>& out) const override {
+    if (d.ownIs("container")) out.push_back({"cooker", {1.08f, 0.435f}});  // the mouth's middle
+  }
+
   // The container goes back to its place behind the cooker's front, whatever order it had.
   void release(dg& d) const override {
     if (!d.ownIs("container")) return;

@@ -34,6 +34,10 @@ class ItemRules final : public DragRules {
       if (s5* station = scene->behaviour<s5>()) station->reset();
   }
 
+  void dropPlaces(const dg& d, std::vector<pw::DropPlace>& out) const override {
+    if (d.ownIs("item")) addPlace(d, "itemhint2", out);
+  }
+
   void release(dg& d) const override {
     if (!d.ownIs("item")) return;
     d.restore();

@@ -59,10 +59,12 @@ TEST(ControlProtocol, AnswersEveryCommandWithOneLine) {
   EXPECT_TRUE(r.answers[4].contains("error"));
   EXPECT_EQ(r.answers[5], (json{{"FirstTimeGamePlay", 1}}));
   EXPECT_TRUE(r.answers[6].contains("error"));
-  EXPECT_EQ(
-      r.answers[7],
-      (json{
-          {"FirstTimeGamePlay", 1}, {"ConsentSet", 0}, {"Mute", 0}, {"NoMusic", 0}, {"Kiosk", 0}}));
+  EXPECT_EQ(r.answers[7], (json{{"FirstTimeGamePlay", 1},
+                                {"ConsentSet", 0},
+                                {"Mute", 0},
+                                {"NoMusic", 0},
+                                {"Kiosk", 0},
+                                {"Scan", 0}}));
   EXPECT_TRUE(r.answers[8]["objects"].is_array());
   EXPECT_TRUE(r.answers[9]["lines"].is_array());
   EXPECT_TRUE(r.answers[10]["calls"].is_array());

@@ -185,6 +185,20 @@ TEST(ParentsPanel, EachSettingIsStoredAndTakesEffectAtOnceAndFlipsBack) {
   }
 }
 
+TEST(ParentsPanel, ScanningStepsThroughItsPacesAndIsStored) {
+  GateStage g;
+  g.openParents();
+  EXPECT_EQ(g.stage.obj("parentsScanState").text->text, "off");
+  for (const char* pace : {"every second", "every 1.5 s", "every 2 s", "every 3 s", "off"}) {
+    g.tap("parentsScan");
+    EXPECT_EQ(g.stage.obj("parentsScanState").text->text, pace);
+  }
+  g.tap("parentsScan");
+  g.tap("parentsScan");
+  EXPECT_EQ(pw::Prefs(g.stage.data).getInt("Scan"), 2) << "in the file for the next start";
+  EXPECT_EQ(g.e->device().scan, 2) << "and at once";
+}
+
 TEST(ParentsPanel, KioskTurnedOnIgnoresTheExitQuestionsYes) {
   GateStage g;
   g.openParents();

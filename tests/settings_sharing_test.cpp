@@ -192,10 +192,10 @@ TEST(SettingsSharing, TwoRunningGamesKeepEveryKeyTheyDidNotChange) {
   const Case cases[] = {
       {"A stores Kiosk 1, then B stores ConsentSet 0 from its older copy",
        [](const fs::path&) {},
-       {{'B', "prefs", R"({"ConsentSet":0,"FirstTimeGamePlay":0,"Kiosk":0,"Mute":0,"NoMusic":0})"},
+       {{'B', "prefs", R"({"ConsentSet":0,"FirstTimeGamePlay":0,"Kiosk":0,"Mute":0,"NoMusic":0,"Scan":0})"},
         {'A', "prefs set Kiosk 1", R"({"Kiosk":1})"},
         {'B', "prefs set ConsentSet 0", R"({"ConsentSet":0})"},
-        {'B', "prefs", R"({"ConsentSet":0,"FirstTimeGamePlay":0,"Kiosk":1,"Mute":0,"NoMusic":0})"}},
+        {'B', "prefs", R"({"ConsentSet":0,"FirstTimeGamePlay":0,"Kiosk":1,"Mute":0,"NoMusic":0,"Scan":0})"}},
        "",
        [&](const fs::path& dir) {
          EXPECT_EQ(storedPrefs(dir), (std::vector<int>{0, 1, 0}));
@@ -217,7 +217,7 @@ TEST(SettingsSharing, TwoRunningGamesKeepEveryKeyTheyDidNotChange) {
          settingsFile(dir, "Kiosk 1\n");
          fs::permissions(dir / "settings", fs::perms::none);
        },
-       {{'B', "prefs", R"({"ConsentSet":0,"FirstTimeGamePlay":0,"Kiosk":0,"Mute":0,"NoMusic":0})"},
+       {{'B', "prefs", R"({"ConsentSet":0,"FirstTimeGamePlay":0,"Kiosk":0,"Mute":0,"NoMusic":0,"Scan":0})"},
         {'B', "prefs set ConsentSet 0", "~could not write settings"},
         {'A', "prefs set Mute 1", "~could not write settings"}},
        "cannot be read (Permission denied); running on default settings and leaving the file",

@@ -18,6 +18,11 @@ std::string InputTimeline::nextFrame(Input& in) {
     return "key back";
   }
   in.backHeld = false;
+  if (!keys_.empty()) {  // the pointer waits a frame for it, as for the back key
+    in.key = std::move(keys_.front());
+    keys_.pop_front();
+    return "key " + in.key;
+  }
   bool moved = false;
   while (!events_.empty()) {
     const Event e = events_.front();

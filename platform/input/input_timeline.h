@@ -2,7 +2,8 @@
 // Turns the window's pointer and key events into one engine Input per frame, with at
 // most one press or release per frame so that a quick tap between two frames is still
 // seen, and names each frame as the control command that replays it: "press X Y",
-// "move X Y", "release", "key back", or "" for a frame without change. Pointer
+// "move X Y", "release", "key back", "key Tab" (a key for the focus), or "" for a frame
+// without change. Pointer
 // positions are world coordinates; the pointer only moves while it is down.
 #include <deque>
 #include <string>
@@ -19,6 +20,7 @@ class InputTimeline {
   void pointerUp() { events_.push_back({Event::up, {}}); }
   void backDown() { backHeld_ = backTapped_ = true; }
   void backUp() { backHeld_ = false; }
+  void key(std::string name) { keys_.push_back(std::move(name)); }
   // Writes this frame's share of the pending events into `in`; returns its command.
   std::string nextFrame(Input& in);
 
@@ -28,6 +30,7 @@ class InputTimeline {
     Vec2 at;
   };
   std::deque<Event> events_;
+  std::deque<std::string> keys_;  // one a frame
   bool backHeld_ = false;
   bool backTapped_ = false;  // a press shorter than a frame still holds for one
 };

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/math.h"
 #include "platform/scene/callable.h"
 #include "platform/scene/fields.h"
 #include "platform/scene/object_id.h"
@@ -39,6 +40,16 @@ struct ButtonInfo {
   bool enabled = false;
   std::string down, up, target;
   int number = 0;
+};
+
+// What keys and a switch can do with an object: tap it, or pick it up and put it down.
+enum class FocusKind { none, tap, drag };
+
+// A place where an object held by keys or a switch can be put down: the object that shows
+// it (the focus ring goes round it) and the world point the held object is brought to.
+struct DropPlace {
+  std::string name;
+  Vec2 at;
 };
 
 // A named call that scene data wires up; checked when the scene loads.
@@ -73,6 +84,13 @@ class Behaviour {
   virtual const Field* findField(std::string_view) const { return nullptr; }
   virtual std::optional<ButtonInfo> buttonInfo() const { return std::nullopt; }
   virtual void wiring(std::vector<Wiring>&) const {}
+  // What a key or a switch can do with this object now: tap it (a button that would answer
+  // a tap) or pick it up (an object that can be dragged); none when it takes no tap now.
+  virtual FocusKind focusKind() const { return FocusKind::none; }
+  // A grown-up's control (the gate, the parents' settings): scanning passes it by.
+  virtual bool forGrownUps() const { return false; }
+  // For an object that can be dragged: where it can be put down now.
+  virtual void dropPlaces(std::vector<DropPlace>&) const {}
   // Whether the class has a per-frame member of its own (PW_BEHAVIOUR works it out).
   virtual bool hasUpdate() const { return true; }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/engine.h"
 #include "platform/frame_pacer.h"
@@ -53,6 +54,69 @@ bool isLeaveChord(const SDL_KeyboardEvent& k) {
   return k.keysym.scancode == SDL_SCANCODE_Q && (m & KMOD_CTRL) && (m & KMOD_ALT) &&
          (m & KMOD_SHIFT);
 }
+
+// The keys that move the focus or act, by the names the engine knows them by.
+const char* focusKey(const SDL_Keysym& k) {
+  switch (k.sym) {
+    case SDLK_TAB:
+      return (k.mod & KMOD_SHIFT) ? "Shift+Tab" : "Tab";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return "Return";
+    case SDLK_SPACE:
+      return "space";
+    case SDLK_LEFT:
+      return "Left";
+    case SDLK_RIGHT:
+      return "Right";
+    case SDLK_UP:
+      return "Up";
+    case SDLK_DOWN:
+      return "Down";
+    default:
+      return nullptr;
+  }
+}
+
+// A game controller works as those keys: the D-pad moves, A acts, B puts back.
+const char* controllerKey(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "Left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "Right";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return "Up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "Down";
+    case SDL_CONTROLLER_BUTTON_A:
+      return "Return";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "Cancel";
+    default:
+      return nullptr;
+  }
+}
+
+// Game controllers, opened as they are plugged in; none is needed.
+class Controllers {
+ public:
+  Controllers() : ok_(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {}
+  ~Controllers() {
+    for (SDL_GameController* c : open_) SDL_GameControllerClose(c);
+    if (ok_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
+  Controllers(const Controllers&) = delete;
+  Controllers& operator=(const Controllers&) = delete;
+  void added(int index) {
+    if (ok_ && SDL_IsGameController(index))
+      if (SDL_GameController* c = SDL_GameControllerOpen(index)) open_.push_back(c);
+  }
+
+ private:
+  bool ok_;
+  std::vector<SDL_GameController*> open_;
+};
 
 // The window loop's view of one SDL event: pointer, keys, window changes.
 // Fullscreen on the window's own screen, also where no window manager enlarges it.
@@ -119,6 +183,13 @@ class EventReader {
         if (isBack(e.key.keysym.scancode)) timeline_.backDown();
         if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !device_.kiosk)
           toggleFullscreen();
+        if (const char* k = focusKey(e.key.keysym); k && !e.key.repeat) timeline_.key(k);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        controllers_.added(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (const char* k = controllerKey(e.cbutton.button)) timeline_.key(k);
         break;
       case SDL_KEYUP:
         if (isBack(e.key.keysym.scancode)) timeline_.backUp();
@@ -164,6 +235,7 @@ class EventReader {
   InputTimeline& timeline_;
   const Device& device_;
   CursorRule cursor_;
+  Controllers controllers_;
   bool tracking_ = false;  // the one finger that is the pointer
   SDL_FingerID finger_ = 0;
   SDL_Rect windowed_;  // where the window was before fullscreen

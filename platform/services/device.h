@@ -21,6 +21,9 @@ class Device {
   bool mute = false;
   bool noMusic = false;
   bool kiosk = false;
+  // Scanning for a child with one switch: 0 off; 1, 2, 3, 4: the focus steps on by itself
+  // every 1, 1.5, 2 or 3 seconds.
+  int scan = 0;
   bool musicWanted() const { return !mute && !noMusic; }
 
   // Records the address and, when it is a web page's, hands it to the front end's opener.
