@@ -71,7 +71,7 @@ std::vector<std::string> desktopLanguageTags(
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
     if (std::string v = value(name); !v.empty()) {
       // gettext leaves LANGUAGE aside when the locale is plain C.
-      if (v == "C" || v == "POSIX") tags.clear();
+      if (v == "C" || v.rfind("C.", 0) == 0 || v == "POSIX") tags.clear();
       tags.push_back(v);
       break;
     }
