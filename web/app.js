@@ -215,6 +215,18 @@
   // The browser's and the phone's back button, and Escape, ask whether to leave.
   function back() { if (game) game._pw_back(); }
   window.addEventListener('keydown', (e) => { if (e.key === 'Escape') { back(); e.preventDefault(); } });
+  // Keys and a switch move the game's focus and act, as on the desktop.
+  const focusKeys = { Tab: 'Tab', Enter: 'Return', ' ': 'space', ArrowLeft: 'Left',
+                      ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down' };
+  window.addEventListener('keydown', (e) => {
+    let name = focusKeys[e.key];
+    if (!name || e.repeat || !game) return;
+    if (name === 'Tab' && e.shiftKey) name = 'Shift+Tab';
+    const text = game.allocateUTF8(name);
+    game._pw_key(text);
+    game._free(text);
+    e.preventDefault();
+  });
   window.addEventListener('popstate', () => { history.pushState({ pedalworks: true }, ''); back(); });
 
   function closed() {

@@ -140,6 +140,9 @@ EMSCRIPTEN_KEEPALIVE void pw_pointer(float x, float y, int down) {
 EMSCRIPTEN_KEEPALIVE void pw_back() {
   if (game) game->frontEnd->back();
 }
+EMSCRIPTEN_KEEPALIVE void pw_key(const char* name) {
+  if (game) game->frontEnd->key(name);
+}
 
 // The last frame's drawing: its floats and how many.
 EMSCRIPTEN_KEEPALIVE const float* pw_commands() {

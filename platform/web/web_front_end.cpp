@@ -41,6 +41,10 @@ bool WebFrontEnd::readInput(Input& input) {
     input.pointer = drawing_.view().toWorld({float(pointer_.x * dpr_), float(pointer_.y * dpr_)});
   input.pointerDown = down_;
   input.backHeld = std::exchange(back_, false);
+  if (!keys_.empty()) {
+    input.key = std::move(keys_.front());
+    keys_.pop_front();
+  }
   return true;
 }
 

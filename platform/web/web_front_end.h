@@ -29,6 +29,8 @@ class WebFrontEnd : public FrontEnd {
   // A pointer event in the canvas's CSS pixels.
   void pointer(float x, float y, bool down);
   void back() { back_ = true; }
+  // A key for the focus, by the engine's name for it ("Tab", "Return", "space", "Left" ...).
+  void key(std::string name) { keys_.push_back(std::move(name)); }
 
   double nextFrameSeconds() override;
   bool readInput(Input& input) override;
@@ -50,6 +52,7 @@ class WebFrontEnd : public FrontEnd {
   PageHooks hooks_;
   PageDrawing drawing_;
   std::deque<PointerEvent> events_;
+  std::deque<std::string> keys_;  // one a frame
   Vec2 pointer_;
   bool down_ = false, back_ = false, awake_ = false;
   double seconds_ = 0, dpr_ = 1;

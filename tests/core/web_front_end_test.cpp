@@ -44,6 +44,21 @@ TEST(WebFrontEnd, AQuickTapInCssPixelsIsAPressAndThenAReleaseOnTheObject) {
   EXPECT_TRUE(e.input().releasedThisFrame);
 }
 
+TEST(WebFrontEnd, KeysReachTheFocusOneAFrame) {
+  Page page(1280, 720, 1);
+  page.stage.engine->prefs().setInt("FirstTimeGamePlay", 1);
+  page.stage.engine->loadSceneNow("Scene1");
+  for (int i = 0; i < 3 * 60; ++i) page.loop->frame();  // the menu's buttons in place
+  page.frontEnd.key("Tab");
+  page.frontEnd.key("Tab");
+  page.loop->frame();
+  const auto first = page.stage.engine->focus().focusedName(*page.stage.engine);
+  page.loop->frame();
+  const auto second = page.stage.engine->focus().focusedName(*page.stage.engine);
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second) << "the second Tab a frame later";
+}
+
 TEST(WebFrontEnd, TheDrawingFitsThePictureIntoAnyCanvasWithABorder) {
   struct Case {
     int w, h;
