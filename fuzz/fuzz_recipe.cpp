@@ -1,9 +1,12 @@
-// The sound-recipe parser on one input; short clips are also rendered. A RecipeError is
-// the answer to a bad recipe; anything else is a fault.
+// The sound-recipe parser on one input; short clips are also rendered, and a short music loop
+// also played from its score. A RecipeError is the answer to a bad recipe; anything else is a
+// fault.
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
+#include "platform/sound/score.h"
 #include "platform/sound/synth.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,6 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pw::Pcm pcm = pw::render(recipe);
     for (float s : pcm.samples)
       if (!std::isfinite(s)) __builtin_trap();
+    if (recipe.streamed()) {
+      const pw::Score score(recipe);
+      pw::ScorePlayer player(score);
+      std::vector<float> out(2 * 2 * score.frames() + 2);
+      player.next(out.data(), out.size() / 2);
+      for (float s : out)
+        if (!std::isfinite(s)) __builtin_trap();
+    }
   }
   return 0;
 }
