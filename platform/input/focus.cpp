@@ -113,7 +113,7 @@ void Focus::beforePointer(Engine& engine) {
     gesture_.pop_front();
     in.pointer = f.at;
     in.pointerDown = f.down;
-    if (gesture_.empty() && !f.down) drop();
+    if (gesture_.empty() && !f.down && held_) drop();  // a tapped button keeps the focus
   } else if (held_) {
     in.pointer = holdAt_;
     in.pointerDown = true;
@@ -241,7 +241,7 @@ void Focus::putBack() {
   gesture_ = {{holdAt_, false}};
 }
 
-// Let go: the focus is free for the next thing to act on.
+// Put down or back: the focus is free for the next thing to act on.
 void Focus::drop() {
   held_ = {};
   places_.clear();
