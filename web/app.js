@@ -175,6 +175,46 @@
     ctx.restore();
   }
 
+  // Sound: the game's mixer runs with the frames; its sum goes in pieces to the audio
+  // thread (sound.js), kept a little ahead of what is heard. Browsers let it start only on
+  // a touch.
+  const RATE = 44100, AHEAD = 0.1;
+  let audio = null, handed = 0;  // frames handed to the audio thread
+  function startSound() {
+    if (audio || !window.AudioContext) return;
+    const ctx = new AudioContext({ sampleRate: RATE, latencyHint: 'interactive' });
+    audio = { ctx, node: null };
+    ctx.resume().catch(() => {});
+    ctx.audioWorklet.addModule('sound.js').then(() => {
+      audio.node = new AudioWorkletNode(ctx, 'pedalworks-sound', { outputChannelCount: [2] });
+      audio.node.connect(ctx.destination);
+      handed = ctx.currentTime * RATE;
+    }).catch(() => {});
+  }
+  function feedSound(seconds) {
+    const live = audio && audio.node;
+    let frames = Math.round(seconds * RATE);  // before the first touch: heard by no one
+    if (live) {
+      const now = audio.ctx.currentTime * RATE;
+      handed = Math.max(handed, now);  // after a stall, from now on
+      frames = Math.floor(now + AHEAD * RATE - handed);
+    }
+    if (frames <= 0) return;
+    const ptr = game._pw_mix(frames) >> 2;
+    if (live) {
+      if (ptr) {
+        const piece = game.HEAPF32.slice(ptr, ptr + 2 * frames);
+        audio.node.port.postMessage(piece, [piece.buffer]);
+      }
+      handed += frames;
+    }
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (!audio) return;
+    if (document.visibilityState === 'visible') audio.ctx.resume().catch(() => {});
+    else audio.ctx.suspend().catch(() => {});
+  });
+
   // The one finger the game follows: the first pointer down, until it lifts, wherever it is
   // by then (the canvas holds it even outside).
   let finger = null;
@@ -197,6 +237,7 @@
     finger = e.pointerId;
     try { canvas.setPointerCapture(e.pointerId); } catch (err) { /* gone already */ }
     send(e, true);
+    startSound();
     firstTouch();
     e.preventDefault();
   });
@@ -233,6 +274,7 @@
     canvas.style.display = 'none';
     document.getElementById('closed').style.display = 'flex';
     keepAwake(false);
+    if (audio) audio.ctx.close().catch(() => {});
     if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
   }
   document.getElementById('again').addEventListener('click', () => location.reload());
@@ -245,6 +287,7 @@
     const seconds = last ? (t - last) / 1000 : 1 / 60;
     last = t;
     const end = paused ? 0 : game._pw_frame(seconds, width, height, dpr);
+    if (!paused) feedSound(seconds);
     draw();
     const now = performance.now();
     if (!firstFrame) firstFrame = now;
@@ -284,6 +327,7 @@
     firstFrame: () => firstFrame,
     pause: (on) => { paused = !!on; },
     work: () => ({ ...work }),
+    soundHanded: () => (audio && audio.node ? handed : 0),
     picturesPending: () => [...images.values()].filter((e) => !e.ready).length,
     ready: start(),
   };

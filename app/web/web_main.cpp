@@ -100,6 +100,7 @@ EMSCRIPTEN_KEEPALIVE int pw_start(unsigned seed, int online, int keepLog, const 
     hooks.keepAwake = [](bool on) { pageKeepAwake(on); };
     g->frontEnd = std::make_unique<pw::web::WebFrontEnd>(
         pw::clipLengths(config.sceneRoot / "sounds"), std::move(hooks));
+    g->frontEnd->enableSound(config.sceneRoot / "sounds");
     g->engine->device().online = online != 0;
     pedalworks::ParentsSettings::stored(g->engine->prefs()).applyTo(g->engine->device());
     g->engine->log().setKeep(keepLog != 0);
@@ -142,6 +143,13 @@ EMSCRIPTEN_KEEPALIVE void pw_back() {
 }
 EMSCRIPTEN_KEEPALIVE void pw_key(const char* name) {
   if (game) game->frontEnd->key(name);
+}
+
+// The next `frames` of the sound (interleaved stereo floats at 44100 a second), null while
+// the game is muted; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const float* pw_mix(int frames) {
+  const std::vector<float>* sound = game && frames > 0 ? game->frontEnd->mix(frames) : nullptr;
+  return sound ? sound->data() : nullptr;
 }
 
 // The last frame's drawing: its floats and how many.

@@ -7,11 +7,16 @@
 
 namespace pw {
 
-ClipMaker::ClipMaker(const SoundBank& bank, std::function<void()> lowerPriority)
-    : bank_(bank), worker_([this, lower = std::move(lowerPriority)] {
-        if (lower) lower();
-        work();
-      }) {}
+ClipMaker::ClipMaker(const SoundBank& bank, std::function<void()> lowerPriority) : bank_(bank) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  worker_ = std::thread([this, lower = std::move(lowerPriority)] {
+    if (lower) lower();
+    work();
+  });
+#else
+  (void)lowerPriority;
+#endif
+}
 
 ClipMaker::~ClipMaker() {
   {
@@ -19,7 +24,7 @@ ClipMaker::~ClipMaker() {
     stopping_ = true;
   }
   wake_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 void ClipMaker::makeAhead(const std::vector<std::string>& clips) {
@@ -65,6 +70,15 @@ const MixerClip* ClipMaker::now(const std::string& clip) {
 
 void ClipMaker::makeAll() {
   for (const std::string& name : bank_.names()) now(name);
+}
+
+bool ClipMaker::makeQueued() {
+  std::unique_lock lock(mutex_);
+  if (queue_.empty()) return false;
+  const std::string name = std::move(queue_.front());
+  queue_.pop_front();
+  make(lock, name, clips_[name]);
+  return true;
 }
 
 // Called with the lock held; makes the clip without it.

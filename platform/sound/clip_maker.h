@@ -39,6 +39,10 @@ class ClipMaker {
   const MixerClip* now(const std::string& clip);
   // Makes every clip of the bank.
   void makeAll();
+  // Makes the next queued clip on this thread; false when none waits. Where there are no
+  // threads (the browser's build) nothing else makes the queued ones: the front end calls
+  // this between frames.
+  bool makeQueued();
 
  private:
   enum class State { queued, making, made };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/engine.h"
 #include "platform/input/input.h"
 #include "platform/services/device.h"
 
@@ -50,6 +51,20 @@ bool WebFrontEnd::readInput(Input& input) {
 
 void WebFrontEnd::draw(const Engine& engine, const std::vector<Particle>& particles) {
   drawing_.build(engine, particles, width_, height_);
+}
+
+// Muted, no mixer runs; it starts afresh as the parents' setting changes back.
+void WebFrontEnd::playAudio(Engine& engine) {
+  if (soundRoot_.empty() || engine.device().mute) {
+    sound_.reset();
+    return;
+  }
+  if (!sound_) sound_ = std::make_unique<WebSound>(soundRoot_);
+  sound_->sync(engine);
+}
+
+const std::vector<float>* WebFrontEnd::mix(std::size_t frames) {
+  return sound_ ? &sound_->mix(frames) : nullptr;
 }
 
 void WebFrontEnd::applyDevice(Device& device) {

@@ -5,11 +5,14 @@
 // keep the screen awake) goes through the hooks the page's glue sets.
 // No browser call here itself, so the front end can be tested on the desktop.
 #include <deque>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/front_end.h"
 #include "platform/web/page_drawing.h"
+#include "platform/web/web_sound.h"
 
 namespace pw::web {
 
@@ -31,9 +34,14 @@ class WebFrontEnd : public FrontEnd {
   void back() { back_ = true; }
   // A key for the focus, by the engine's name for it ("Tab", "Return", "space", "Left" ...).
   void key(std::string name) { keys_.push_back(std::move(name)); }
+  // Sounds from the recipes under soundRoot; without it the game is silent.
+  void enableSound(std::filesystem::path soundRoot) { soundRoot_ = std::move(soundRoot); }
+  // The next frames of the sound, interleaved stereo; null while muted or silent.
+  const std::vector<float>* mix(std::size_t frames);
 
   double nextFrameSeconds() override;
   bool readInput(Input& input) override;
+  void playAudio(Engine& engine) override;
   void draw(const Engine& engine, const std::vector<Particle>& particles) override;
   double clipLength(const std::string& clip) const override { return lengths_(clip); }
   void applyDevice(Device& device) override;
@@ -51,6 +59,8 @@ class WebFrontEnd : public FrontEnd {
   std::function<double(const std::string&)> lengths_;
   PageHooks hooks_;
   PageDrawing drawing_;
+  std::filesystem::path soundRoot_;
+  std::unique_ptr<WebSound> sound_;  // none while muted
   std::deque<PointerEvent> events_;
   std::deque<std::string> keys_;  // one a frame
   Vec2 pointer_;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "../fixture.h"
@@ -85,6 +87,29 @@ TEST(WebFrontEnd, TheDrawingFitsThePictureIntoAnyCanvasWithABorder) {
       EXPECT_GE(cmd[17], 4);
     }
   }
+}
+
+TEST(WebFrontEnd, TheMenuIsHeardThroughTheGamesMixerAndMutedIsSilent) {
+  Page page(1280, 720, 1);
+  page.frontEnd.enableSound(std::filesystem::path(PW_SOURCE_DIR) / "scenes" / "sounds");
+  float loudest = 0;
+  for (int i = 0; i < 240; ++i) {  // a frame's worth of sound a frame; a tap sounds at 3 s
+    if (i == 180) {
+      const pw::Vec2 at = page.frontEnd.toPage(pw::touchPoint(page.stage.obj("privacyOk")));
+      page.frontEnd.pointer(at.x, at.y, true);
+      page.frontEnd.pointer(at.x, at.y, false);
+    }
+    page.loop->frame();
+    const std::vector<float>* sound = page.frontEnd.mix(735);
+    ASSERT_NE(sound, nullptr);
+    ASSERT_EQ(sound->size(), 2u * 735);
+    for (float v : *sound) loudest = std::max(loudest, std::abs(v));
+  }
+  EXPECT_GT(loudest, 0.01f);
+  EXPECT_LE(loudest, 1.0f);
+  page.stage.engine->device().mute = true;
+  page.loop->frame();
+  EXPECT_EQ(page.frontEnd.mix(735), nullptr);
 }
 
 // A browser's storage under one key, as two tabs of the game share it.

@@ -85,6 +85,8 @@ test('a first visit: the privacy popup, accepted and played by touch, kept over 
   await until(page, 'find privacyPopup', (o) => !o.active, 'the popup to close');
   await tap(page, 'play');
   await until(page, 'scene', (s) => s.scene === 'Scene2', 'Scene2');
+  // The first touch started the sound: the mixer's sum goes to the audio thread.
+  assert.ok(await page.evaluate(() => window.pedalworks.soundHanded()) > 0, 'sound handed over');
   // The container, dragged by a finger onto the cooker, is locked there and pours.
   await until(page, 'find container', (o) => o.behaviours.includes('dg'), 'a draggable container');
   await drag(page, 'container', 'cooker');

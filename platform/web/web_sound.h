@@ -1,0 +1,37 @@
+#pragma once
+// The game's sound in the browser: the game's own synthesis, voice policy and mixer (its
+// ramps and limiter) run with the frames, and the page takes the mixer's sum in pieces for
+// its audio thread (web/sound.js). There are no threads here: the clips the scenes make
+// ahead are made one a frame, and a clip wanted before it is made is made on the spot.
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/sound/clip_maker.h"
+#include "platform/sound/mixer.h"
+#include "platform/sound/sound_bank.h"
+#include "platform/sound/voice_policy.h"
+
+namespace pw {
+class Engine;
+}
+
+namespace pw::web {
+
+class WebSound {
+ public:
+  explicit WebSound(const std::filesystem::path& soundRoot);
+  // After each step: what the scene asked for, onto the mixer; one clip made ahead.
+  void sync(Engine& engine);
+  // The next frames of the sum, interleaved stereo at kSampleRate, valid until the next call.
+  const std::vector<float>& mix(std::size_t frames);
+
+ private:
+  SoundBank bank_;
+  ClipMaker clips_;  // the mixer's voices point into its clips
+  VoicePolicy voices_;
+  Mixer mixer_;
+  std::vector<float> out_;
+};
+
+}  // namespace pw::web
