@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/picture/clip_region.h"
+#include "platform/picture/picture_sizing.h"
 #include "platform/picture/pixels.h"
 
 namespace pw::web {
@@ -13,24 +14,6 @@ namespace {
 // Names kept before they are dropped and counted anew: a text that changes every frame
 // (a counter) must not grow them for ever.
 constexpr std::size_t kMaxNames = 4096;
-
-float distance(Vec2 a, Vec2 b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-PixelRect toPixels(const View& view, const WorldRect& r) {
-  const Vec2 a = view.toScreen({r.left, r.top}), b = view.toScreen({r.right, r.bottom});
-  const int x0 = floorPixels(a.x), y0 = floorPixels(a.y);
-  return {x0, y0, ceilPixels(b.x) - x0, ceilPixels(b.y) - y0};
-}
-
-PixelRect picturePixels(const View& view) {
-  const WorldRect r = view.picture();
-  const Vec2 a = view.toScreen({r.left, r.top}), b = view.toScreen({r.right, r.bottom});
-  const int x0 = roundPixels(a.x), y0 = roundPixels(a.y);
-  return intersect(PixelRect{x0, y0, roundPixels(b.x) - x0, roundPixels(b.y) - y0},
-                   PixelRect{0, 0, view.pixelWidth(), view.pixelHeight()});
-}
 
 }  // namespace
 
@@ -81,10 +64,7 @@ void PageDrawing::quad(PageOp op, int id, const std::array<Vec2, 4>& q, const Co
 
 void PageDrawing::build(const Engine& engine, const std::vector<Particle>& particles, int width,
                         int height) {
-  const SceneObject* cam = engine.mainCamera();
-  view_ = cam ? View(width, height, {cam->worldPosition().x, cam->worldPosition().y},
-                     2 * cam->camera->halfHeight)
-              : View(width, height);
+  view_ = viewFor(engine, width, height);
   const PixelRect pic = picturePixels(view_);
   commands_.assign({0, float(generation_), float(pic.x), float(pic.y), float(pic.w), float(pic.h)});
   const DrawList list = buildDrawList(engine, particles);
@@ -116,35 +96,28 @@ void PageDrawing::build(const Engine& engine, const std::vector<Particle>& parti
 }
 
 void PageDrawing::item(const Engine& engine, const DrawItem& it) {
-  const float ppu = view_.pixelsPerUnit();
-  auto picture = [&](const SpriteCollection* c, const SpriteInfo& info,
-                     const std::array<Vec2, 4>& q, const Color& tint, float u0 = 0, float v0 = 0,
+  // The picture an item shows and the pixels it covers, sized and culled as every front end
+  // sizes them; each of its parts is made at a size step of that.
+  const SpriteCollection* c = nullptr;
+  const SpriteInfo* info = nullptr;
+  Vec2 px;
+  auto picture = [&](const std::array<Vec2, 4>& q, const Color& tint, float u0 = 0, float v0 = 0,
                      float u1 = 1, float v1 = 1) {
-    const float w = distance(q[0], q[1]) * ppu / std::max(u1 - u0, 1e-3f);
-    const float h = distance(q[0], q[3]) * ppu / std::max(v1 - v0, 1e-3f);
-    const WorldRect b = bounds(q), v = view_.picture();
-    if (tint.a <= 0 || b.right < v.left || b.left > v.right || b.top < v.bottom || b.bottom > v.top)
-      return;  // nothing to see: not even rasterised
-    quad(PageOp::picture, nameId((c->folder / info.file).string()), q, tint, u0, v0, u1, v1,
-         float(rasterBucket(w)), float(rasterBucket(h)));
+    if (tint.a <= 0 || offScreen(q, view_)) return;
+    quad(PageOp::picture, nameId((c->folder / info->file).string()), q, tint, u0, v0, u1, v1,
+         float(rasterBucket(px.x)), float(rasterBucket(px.y)));
   };
   switch (it.kind) {
     case DrawItem::Kind::sprite: {
-      const SceneObject& o = *it.object;
-      const SpriteCollection* c = engine.sprites().collection(o.sprite->collection);
-      const SpriteInfo* info = c ? c->byName(o.sprite->name) : nullptr;
-      if (info) picture(c, *info, spriteQuad(o.worldTransform(), *info), o.sprite->tint);
+      if (!pictureArea(engine, it, view_, c, info, px)) return;
+      const Transform2D t = it.object->worldTransform();
+      picture(coverPicture(spriteQuad(t, *info), t, view_), it.object->sprite->tint);
       return;
     }
     case DrawItem::Kind::material: {
+      if (!pictureArea(engine, it, view_, c, info, px)) return;
       const SceneObject& o = *it.object;
       const Material& m = *o.material;
-      const SpriteCollection* c =
-          o.sprite ? engine.sprites().collection(o.sprite->collection) : nullptr;
-      const SpriteInfo* info = c ? c->byName(m.texture) : nullptr;
-      for (auto i = engine.sprites().all().begin(); !info && i != engine.sprites().all().end(); ++i)
-        if ((info = i->second.byName(m.texture))) c = &i->second;
-      if (!info) return;
       const Transform2D t = o.worldTransform();
       const Color tint = o.sprite ? o.sprite->tint : Color{};
       // The texture repeats once across the rectangle, shifted by the shared offset: up to
@@ -163,8 +136,7 @@ void PageDrawing::item(const Engine& engine, const DrawItem& it) {
         float ly = -m.size.y / 2;
         for (auto [va, vb] : pieces(off.y)) {
           const float h = (vb - va) * m.size.y;
-          picture(c, *info,
-                  {apply(t, {lx, ly}), apply(t, {lx + w, ly}), apply(t, {lx + w, ly + h}),
+          picture({apply(t, {lx, ly}), apply(t, {lx + w, ly}), apply(t, {lx + w, ly + h}),
                    apply(t, {lx, ly + h})},
                   tint, ua, 1 - vb, ub, 1 - va);
           ly += h;
@@ -230,11 +202,9 @@ void PageDrawing::item(const Engine& engine, const DrawItem& it) {
       const Transform2D t{std::cos(r), std::sin(r),  -std::sin(r),
                           std::cos(r), p.position.x, p.position.y};
       if (p.sprite.empty()) return quad(PageOp::dot, 0, rectQuad(t, {p.size, p.size}), p.color);
-      const SpriteCollection* c = engine.sprites().collection("common");
-      const SpriteInfo* info = c ? c->byName(p.sprite) : nullptr;
-      if (!info) return;
+      if (!pictureArea(engine, it, view_, c, info, px)) return;
       const float k = p.size / std::max(info->size.x, info->size.y);
-      picture(c, *info, rectQuad(t, {info->size.x * k, info->size.y * k}, info->pivot), p.color);
+      picture(rectQuad(t, {info->size.x * k, info->size.y * k}, info->pivot), p.color);
       return;
     }
   }
