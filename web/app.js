@@ -286,6 +286,7 @@
     resize();
     const seconds = last ? (t - last) / 1000 : 1 / 60;
     last = t;
+    if (paused) game._pw_size(width, height, dpr);
     const end = paused ? 0 : game._pw_frame(seconds, width, height, dpr);
     if (!paused) feedSound(seconds);
     draw();

@@ -135,6 +135,11 @@ EMSCRIPTEN_KEEPALIVE int pw_frame(double seconds, int width, int height, double 
   return on ? 0 : game->loop->exitCode() + 1;
 }
 
+// The canvas's size while the page does not step the game (tests step it by commands).
+EMSCRIPTEN_KEEPALIVE void pw_size(int width, int height, double dpr) {
+  if (game) game->width = width, game->height = height, game->dpr = dpr;
+}
+
 EMSCRIPTEN_KEEPALIVE void pw_pointer(float x, float y, int down) {
   if (game) game->frontEnd->pointer(x, y, down != 0);
 }
