@@ -14,7 +14,7 @@ void ScaleBtnEffect::start() {
 void ArrowEffect::start() {
   engine().tweens().start(pw::TweenRequest::scale(objectId())
                               .x(0.98f)
-                              .speed(0.1f)
+                              .atSpeed(0.1f)
                               .ease(pw::Ease::linear)
                               .loop(pw::Loop::pingPong));
 }

@@ -9,7 +9,7 @@ void TurnEffect::start() {
   engine().tweens().start(
       pw::TweenRequest::rotate(o->id())
           .z(t.target)
-          .speed(t.speed)
+          .atSpeed(t.speed)
           .ease(pw::Ease::linear)
           .loop(t.pingPong ? pw::Loop::pingPong : (t.loop ? pw::Loop::loop : pw::Loop::none)));
 }

@@ -139,7 +139,7 @@ TEST_F(TweenTest, PauseResumeAndStopActOnAllTweensOfTheObject) {
 TEST_F(TweenTest, SpeedSetsTheTimeFromTheDistance) {
   e->tweens().start(TweenRequest::rotate(box->id())
                         .z(-90)
-                        .speed(45)
+                        .atSpeed(45)
                         .ease(Ease::linear)
                         .then(pw::call<&pwtest::Recorder::done>(), box->id()));
   stage.run(1);

@@ -20,7 +20,7 @@ class SceneObject;
 enum class TweenKind : std::uint8_t { move, scale, rotate, shakeRotation };
 enum class Loop : std::uint8_t { none, loop, pingPong };
 
-// One request, written as a chain:
+// One request, written as a chain with the modifiers a tween row has:
 //   TweenRequest::move(id).x(1).time(0.5).then(pw::call<&Door::opened>(), id).
 // What a running tween reads every frame comes first, packed.
 struct TweenRequest {
@@ -46,9 +46,9 @@ struct TweenRequest {
   TweenRequest& y(float v) { return set(1, v); }
   TweenRequest& z(float v) { return set(2, v); }
   TweenRequest& to(const Vec3& v) { return set(0, v.x).set(1, v.y).set(2, v.z); }
-  TweenRequest& local(bool on = true) { return isLocal = on, *this; }
+  TweenRequest& inLocal(bool on = true) { return isLocal = on, *this; }
   TweenRequest& time(float s) { return seconds = s, *this; }
-  TweenRequest& speed(float s) { return unitsPerSecond = s, *this; }
+  TweenRequest& atSpeed(float s) { return unitsPerSecond = s, *this; }
   TweenRequest& delay(float s) { return delaySeconds = s, *this; }
   TweenRequest& ease(Ease e) { return curve = e, *this; }
   TweenRequest& loop(Loop l) { return loopMode = l, *this; }

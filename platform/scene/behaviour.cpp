@@ -39,8 +39,8 @@ void Behaviour::tween(const TweenRow& row) const {
   if (row.x) r.x(*row.x);
   if (row.y) r.y(*row.y);
   if (row.z) r.z(*row.z);
-  r.time(row.time).delay(row.delay).ease(row.ease).loop(row.loop).local(row.local);
-  if (row.speed) r.speed(*row.speed);
+  r.time(row.time).delay(row.delay).ease(row.ease).loop(row.loop).inLocal(row.local);
+  if (row.speed) r.atSpeed(*row.speed);
   if (!row.completion.empty()) r.then(row.completion, row.receiver ? row.receiver : object_);
   engine_->tweens().start(r);
 }
