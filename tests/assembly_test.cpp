@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "drag/dg.h"
+#include "fixture.h"
 #include "frame/game_manager.h"
-#include "station_play.h"
 #include "station_script.h"
 #include "stations/assembly_rules.h"
 #include "stations/collision_script.h"

@@ -3,8 +3,8 @@
 // of the last scenes leaving no bicycle behind.
 #include <gtest/gtest.h>
 
+#include "fixture.h"
 #include "frame/touch_button.h"
-#include "station_play.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "station_play.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <span>
 #include <sstream>
 
+#include "fixture.h"
 #include "platform/engine.h"
 #include "platform/scene/behaviour.h"
 #include "platform/scene/particles.h"
 #include "platform/sdl/window.h"
 #include "platform/sound/sound_bank.h"
-#include "station_play.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "fixture.h"
-#include "station_play.h"
 #include "station_script.h"
 
 TEST(Scene2, PlaysFromArrivalToTheNextStation) {

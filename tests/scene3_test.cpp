@@ -5,8 +5,8 @@
 
 #include <functional>
 
+#include "fixture.h"
 #include "frame/touch_button.h"
-#include "station_play.h"
 #include "station_script.h"
 
 namespace {

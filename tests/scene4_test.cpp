@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "station_play.h"
+#include "fixture.h"
 #include "station_script.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <set>
 
-#include "../station_play.h"
+#include "../fixture.h"
 #include "frame/game_manager.h"
 
 namespace {

@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "../fixture.h"
-#include "../station_play.h"
 #include "platform/scene/particles.h"
 
 namespace {
