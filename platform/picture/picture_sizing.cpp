@@ -68,11 +68,9 @@ bool offScreen(const std::array<Vec2, 4>& q, const View& view) {
 const SpriteInfo* materialTexture(const Engine& engine, const SceneObject& o,
                                   const SpriteCollection*& c) {
   const std::string& name = o.material->texture;
-  c = o.sprite ? engine.sprites().collection(o.sprite->collection) : nullptr;
-  const SpriteInfo* info = c ? c->byName(name) : nullptr;
-  for (auto it = engine.sprites().all().begin(); !info && it != engine.sprites().all().end(); ++it)
-    if ((info = it->second.byName(name))) c = &it->second;
-  return info;
+  const SpriteCollection* own =
+      o.sprite ? engine.sprites().collection(o.sprite->collection) : nullptr;
+  return engine.sprites().spriteInAny(own, name, c);
 }
 
 bool pictureArea(const Engine& engine, const DrawItem& item, const View& view,

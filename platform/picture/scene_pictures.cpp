@@ -20,9 +20,11 @@ struct Collect {
   void add(const std::string& collection, const std::string& name, Vec2 size, Vec3 scale,
            bool anyCollection = false) {
     const SpriteCollection* c = catalog.collection(collection);
-    const SpriteInfo* info = c ? c->byName(name) : nullptr;
-    for (auto it = catalog.all().begin(); anyCollection && !info && it != catalog.all().end(); ++it)
-      if ((info = it->second.byName(name))) c = &it->second;
+    const SpriteInfo* info = nullptr;
+    if (anyCollection)
+      info = catalog.spriteInAny(c, name, c);
+    else if (c)
+      info = c->byName(name);
     if (!info) return;
     if (size.x <= 0) size = info->size;
     out.push_back({c, info, {size.x * std::abs(scale.x) * ppu, size.y * std::abs(scale.y) * ppu}});

@@ -173,6 +173,15 @@ const SpriteInfo* SpriteCatalog::sprite(const std::string& col, const std::strin
   return c ? c->byName(name) : nullptr;
 }
 
+const SpriteInfo* SpriteCatalog::spriteInAny(const SpriteCollection* first, const std::string& name,
+                                             const SpriteCollection*& from) const {
+  from = first;
+  if (const SpriteInfo* info = first ? first->byName(name) : nullptr) return info;
+  for (const auto& [n, c] : collections_)
+    if (const SpriteInfo* info = c.byName(name)) return from = &c, info;
+  return nullptr;
+}
+
 std::shared_ptr<const SpriteCatalog> readSprites(const std::filesystem::path& root) {
   auto catalog = std::make_shared<SpriteCatalog>();
   catalog->loadAll(root);

@@ -37,6 +37,10 @@ class SpriteCatalog {
   void loadCollection(const std::filesystem::path& manifest);
   const SpriteCollection* collection(const std::string& name) const;
   const SpriteInfo* sprite(const std::string& collection, const std::string& name) const;
+  // The sprite of that name in `first` (may be null), else in the first collection by name
+  // that has one, as a material's texture is found; `from` is set to where it was found.
+  const SpriteInfo* spriteInAny(const SpriteCollection* first, const std::string& name,
+                                const SpriteCollection*& from) const;
   const std::map<std::string, SpriteCollection>& all() const { return collections_; }
 
  private:

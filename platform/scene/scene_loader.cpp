@@ -2,30 +2,19 @@
 
 #include <algorithm>
 #include <fstream>
-#include <initializer_list>
 #include <map>
-#include <sstream>
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/base/numbers.h"
 #include "platform/engine.h"
+#include "platform/scene/component_readers.h"
+#include "platform/scene/data_reader.h"
 #include "platform/scene/scene_data_error.h"
-#include "platform/sound/sound_bank.h"
 
 namespace pw {
 namespace {
 
 using nlohmann::json;
-
-constexpr float kMaxFps = 1000;
-
-// A key as one step of a JSON pointer.
-std::string pointerToken(const std::string& key) {
-  std::string t;
-  for (char c : key) t += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
-  return t;
-}
 
 // Line and column of a byte offset, which read better than the offset alone.
 std::string lineAndColumn(const std::string& text, std::size_t byte) {
@@ -149,76 +138,6 @@ json readDataFile(const std::filesystem::path& path) {
 
 namespace {
 
-struct Reader {
-  const std::string& file;
-
-  [[noreturn]] void fail(const std::string& where, const std::string& what) const {
-    throw SceneDataError(file, where, what);
-  }
-  // Every number the loader reads comes through here: it must fit a float.
-  float number(const json& j, const std::string& where) const {
-    if (!j.is_number()) fail(where, "expected a number");
-    const auto v = checkedFloat(j.get<double>());
-    if (!v) fail(where, "the number is out of range");
-    return *v;
-  }
-  float number(const json& j, const std::string& where, float lo, float hi) const {
-    const float v = number(j, where);
-    if (!(v >= lo && v <= hi))
-      fail(where, "must lie between " + shortNumber(lo) + " and " + shortNumber(hi));
-    return v;
-  }
-  int integer(const json& j, const std::string& where) const {
-    if (!j.is_number()) fail(where, "expected a number");
-    const auto v = checkedInteger<int>(j.get<double>());
-    if (!v) fail(where, "expected a whole number that fits an int");
-    return *v;
-  }
-  static std::string shortNumber(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-  }
-  Vec3 vec3(const json& j, const std::string& where) const {
-    if (!j.is_array() || (j.size() != 2 && j.size() != 3)) fail(where, "expected 2 or 3 numbers");
-    Vec3 v{number(j[0], where + "/0"), number(j[1], where + "/1"), 0};
-    if (j.size() == 3) v.z = number(j[2], where + "/2");
-    return v;
-  }
-  Vec2 vec2(const json& j, const std::string& where) const {
-    if (!j.is_array() || j.size() != 2) fail(where, "expected 2 numbers");
-    return {number(j[0], where + "/0"), number(j[1], where + "/1")};
-  }
-  Color color(const json& j, const std::string& where) const {
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) fail(where, "expected 3 or 4 numbers");
-    Color c{number(j[0], where + "/0"), number(j[1], where + "/1"), number(j[2], where + "/2"), 1};
-    if (j.size() == 4) c.a = number(j[3], where + "/3");
-    return c;
-  }
-  std::string string(const json& j, const std::string& where) const {
-    if (!j.is_string()) fail(where, "expected a string");
-    return j.get<std::string>();
-  }
-  bool flag(const json& j, const std::string& where) const {
-    if (!j.is_boolean()) fail(where, "expected true or false");
-    return j.get<bool>();
-  }
-  const json& object(const json& j, const std::string& where) const {
-    if (!j.is_object()) fail(where, "expected an object");
-    return j;
-  }
-  // Every key the data may use at this place; any other (a misspelling) is an error.
-  void allowOnly(const json& j, const std::string& where,
-                 std::initializer_list<std::string_view> keys) const {
-    if (!j.is_object()) return;
-    for (auto& [key, value] : j.items()) {
-      bool known = false;
-      for (std::string_view k : keys) known = known || k == key;
-      if (!known) fail(where + "/" + pointerToken(key), "unknown key \"" + key + "\"");
-    }
-  }
-};
-
 // The top of a scene file or of an included one.
 void readTop(const Reader& r, const json& j) {
   r.object(j, "/");
@@ -233,199 +152,6 @@ struct Pending {
   std::string where;
 };
 
-// What a scene's objects name from elsewhere: pictures of the sprite collections and
-// sound recipes. A scene folder with no collections or no sounds folder (a test's own
-// small scenes) is not checked for that kind.
-struct Checks {
-  std::string collection;  // the scene's default sprite collection
-  bool pictures = false;
-  std::filesystem::path sounds;  // empty: not checked
-  std::map<std::string, bool> clips;
-
-  void noSprite(const Reader& r, const Engine& engine, const std::string& collection,
-                const std::string& name, const std::string& where) const {
-    if (!engine.sprites().collection(collection))
-      r.fail(where,
-             "no sprite \"" + name + "\": there is no sprite collection \"" + collection + "\"");
-    r.fail(where, "no sprite \"" + name + "\" in collection \"" + collection + "\"");
-  }
-  void sound(const Reader& r, const std::string& clip, const std::string& where) {
-    if (sounds.empty() || clip.empty()) return;
-    auto [it, fresh] = clips.try_emplace(clip, false);
-    if (fresh) it->second = hasRecipe(sounds, clip);  // throws for a recipe that does not parse
-    if (!it->second)
-      r.fail(where, "no sound \"" + clip + "\" (" + (sounds / (clip + ".txt")).string() + ")");
-  }
-};
-
-void readComponents(Engine& engine, const Reader& r, SceneObject& o, const json& j,
-                    const std::string& where, Checks& checks) {
-  const std::string& defaultCollection = checks.collection;
-  if (j.contains("position")) o.localPosition = r.vec3(j["position"], where + "/position");
-  if (j.contains("scale")) {
-    o.localScale = r.vec3(j["scale"], where + "/scale");
-    if (j["scale"].size() == 2) o.localScale.z = 1;
-  }
-  if (j.contains("rotation")) {
-    const json& rot = j["rotation"];
-    o.localRotation = rot.is_number() ? Vec3{0, 0, r.number(rot, where + "/rotation")}
-                                      : r.vec3(rot, where + "/rotation");
-  }
-  if (j.contains("tag")) o.setTag(r.string(j["tag"], where + "/tag"));
-  if (j.contains("sprite")) {
-    const std::string w = where + "/sprite";
-    const json& s = r.object(j["sprite"], w);
-    r.allowOnly(s, w, {"collection", "name", "tint", "order", "mask", "reveal", "maskGroup"});
-    Sprite sp;
-    sp.collection =
-        s.contains("collection") ? r.string(s["collection"], w + "/collection") : defaultCollection;
-    if (s.contains("name")) sp.name = r.string(s["name"], w + "/name");
-    if (s.contains("tint")) sp.tint = r.color(s["tint"], w + "/tint");
-    if (s.contains("order")) sp.sortingOrder = r.integer(s["order"], w + "/order");
-    if (s.contains("mask")) sp.mask = r.flag(s["mask"], w + "/mask");
-    if (s.contains("reveal")) sp.reveal = r.flag(s["reveal"], w + "/reveal");
-    if (s.contains("maskGroup")) sp.maskGroup = r.string(s["maskGroup"], w + "/maskGroup");
-    if (!sp.name.empty()) {
-      if (const SpriteInfo* info = engine.sprites().sprite(sp.collection, sp.name))
-        sp.id = info->id;
-      else if (checks.pictures)
-        checks.noSprite(r, engine, sp.collection, sp.name, w + "/name");
-    }
-    o.sprite = sp;
-  }
-  if (j.contains("animation")) {
-    const std::string w = where + "/animation";
-    const json& a = r.object(j["animation"], w);
-    r.allowOnly(a, w, {"clips", "default", "play"});
-    SpriteAnimation anim;
-    if (!a.contains("clips")) r.fail(w, "an animation needs \"clips\"");
-    for (auto& [name, c] : r.object(a["clips"], w + "/clips").items()) {
-      const std::string cw = w + "/clips/" + pointerToken(name);
-      AnimationClip clip;
-      r.allowOnly(c, cw, {"frames", "fps", "loop"});
-      if (!c.contains("frames") || !c["frames"].is_array()) r.fail(cw, "a clip needs \"frames\"");
-      // Frames show pictures of the object's sprite collection.
-      const std::string& frameCollection = o.sprite ? o.sprite->collection : defaultCollection;
-      for (std::size_t i = 0; i < c["frames"].size(); ++i) {
-        const std::string fw = cw + "/frames/" + std::to_string(i);
-        clip.frames.push_back(r.string(c["frames"][i], fw));
-        if (checks.pictures && !frameCollection.empty() &&
-            !engine.sprites().sprite(frameCollection, clip.frames.back()))
-          checks.noSprite(r, engine, frameCollection, clip.frames.back(), fw);
-      }
-      if (c.contains("fps")) clip.fps = r.number(c["fps"], cw + "/fps", 0, kMaxFps);
-      if (clip.fps <= 0) r.fail(cw + "/fps", "fps must be positive");
-      if (c.contains("loop")) clip.loop = r.flag(c["loop"], cw + "/loop");
-      anim.clips[name] = std::move(clip);
-    }
-    anim.defaultClip = a.contains("default")
-                           ? r.string(a["default"], w + "/default")
-                           : (anim.clips.empty() ? "" : anim.clips.begin()->first);
-    bool autoplay = a.contains("play") && r.flag(a["play"], w + "/play");
-    o.animation = std::move(anim);
-    if (autoplay) o.playAnimation();
-  }
-  if (j.contains("collider")) {
-    const std::string w = where + "/collider";
-    const json& c = j["collider"];
-    if (c.is_boolean()) {
-      if (c.get<bool>()) o.addColliderFromSprite();
-    } else {
-      r.object(c, w);
-      r.allowOnly(c, w, {"size", "center", "trigger"});
-      BoxCollider box;
-      if (c.contains("size")) {
-        box.size = r.vec3(c["size"], w + "/size");
-        if (c["size"].size() == 2) box.size.z = 0.2f;
-      } else {
-        o.addColliderFromSprite();
-        box.size = o.collider->size;
-      }
-      if (c.contains("center")) box.center = r.vec3(c["center"], w + "/center");
-      if (c.contains("trigger")) box.trigger = r.flag(c["trigger"], w + "/trigger");
-      o.collider = box;
-    }
-  }
-  if (j.contains("audio")) {
-    const std::string w = where + "/audio";
-    const json& a = r.object(j["audio"], w);
-    r.allowOnly(a, w, {"clip", "loop", "volume", "playOnAwake"});
-    AudioSource src;
-    if (a.contains("clip")) {
-      src.clip = r.string(a["clip"], w + "/clip");
-      checks.sound(r, src.clip, w + "/clip");
-    }
-    if (a.contains("loop")) src.loop = r.flag(a["loop"], w + "/loop");
-    if (a.contains("volume")) src.volume = r.number(a["volume"], w + "/volume");
-    if (a.contains("playOnAwake")) src.playOnAwake = r.flag(a["playOnAwake"], w + "/playOnAwake");
-    o.audio = src;
-  }
-  if (j.contains("particles")) {
-    const std::string w = where + "/particles";
-    const json& p = r.object(j["particles"], w);
-    r.allowOnly(p, w, {"preset", "order", "playOnAwake"});
-    ParticleSystem ps;
-    if (p.contains("preset")) ps.preset = r.string(p["preset"], w + "/preset");
-    if (p.contains("order")) ps.sortingOrder = r.integer(p["order"], w + "/order");
-    if (p.contains("playOnAwake")) ps.playOnAwake = r.flag(p["playOnAwake"], w + "/playOnAwake");
-    o.particles = ps;
-  }
-  if (j.contains("camera")) {
-    Camera cam;
-    const json& c = r.object(j["camera"], where + "/camera");
-    r.allowOnly(c, where + "/camera", {"halfHeight"});
-    if (c.contains("halfHeight")) cam.halfHeight = r.number(c["halfHeight"], where + "/camera");
-    o.camera = cam;
-  }
-  if (j.contains("fill")) {
-    const std::string w = where + "/fill";
-    const json& f = r.object(j["fill"], w);
-    r.allowOnly(f, w, {"amount", "size", "color", "back"});
-    FillImage fill;
-    if (f.contains("amount")) fill.setAmount(r.number(f["amount"], w + "/amount"));
-    if (f.contains("size")) fill.size = r.vec2(f["size"], w + "/size");
-    if (f.contains("color")) fill.color = r.color(f["color"], w + "/color");
-    if (f.contains("back")) fill.back = r.color(f["back"], w + "/back");
-    o.fill = fill;
-  }
-  if (j.contains("text")) {
-    const std::string w = where + "/text";
-    const json& t = r.object(j["text"], w);
-    r.allowOnly(t, w, {"text", "key", "size", "width", "color"});
-    Text text;
-    if (t.contains("text")) text.text = r.string(t["text"], w + "/text");
-    // A parent's text: in the parent's language, from the catalogue.
-    if (t.contains("key")) {
-      const std::string key = r.string(t["key"], w + "/key");
-      if (!Texts::known(key)) r.fail(w + "/key", "no text \"" + key + "\" in po/pedalworks.pot");
-      text.text = std::string(engine.texts().get(key));
-    }
-    if (t.contains("width")) text.width = r.number(t["width"], w + "/width");
-    if (t.contains("size")) text.size = r.number(t["size"], w + "/size");
-    if (t.contains("color")) text.color = r.color(t["color"], w + "/color");
-    o.text = text;
-  }
-  if (j.contains("material")) {
-    const std::string w = where + "/material";
-    const json& m = r.object(j["material"], w);
-    r.allowOnly(m, w, {"name", "texture", "size", "offset"});
-    Material mat;
-    if (!m.contains("name")) r.fail(w, "a material needs a \"name\"");
-    mat.name = r.string(m["name"], w + "/name");
-    if (m.contains("texture")) {
-      mat.texture = r.string(m["texture"], w + "/texture");
-      // The painter takes it from the object's collection, else from any collection.
-      bool found = false;
-      for (const auto& [name, c] : engine.sprites().all()) found = found || c.byName(mat.texture);
-      if (checks.pictures && !found)
-        r.fail(w + "/texture", "no sprite \"" + mat.texture + "\" in any collection");
-    }
-    if (m.contains("size")) mat.size = r.vec2(m["size"], w + "/size");
-    if (m.contains("offset")) engine.materialOffset(mat.name) = r.vec2(m["offset"], w + "/offset");
-    o.material = mat;
-  }
-}
-
 // What creating a scene's objects leaves to do once all of them exist.
 struct Built {
   std::vector<Pending> behaviours;
@@ -438,12 +164,12 @@ struct Built {
 };
 
 void createObject(Engine& engine, const Reader& r, const json& item, std::string& w,
-                  ObjectId parent, std::size_t depth, Checks& checks, Built& out);
+                  ObjectId parent, std::size_t depth, SceneChecks& checks, Built& out);
 
 // `where` is the list's place; it grows by each item's index and is restored, so a deep
 // chain of children keeps one copy of its path instead of one per level.
 void createObjects(Engine& engine, const Reader& r, const json& list, std::string& where,
-                   ObjectId parent, std::size_t depth, Checks& checks, Built& out) {
+                   ObjectId parent, std::size_t depth, SceneChecks& checks, Built& out) {
   if (!list.is_array()) r.fail(where, "expected a list of objects");
   const std::size_t length = where.size();
   for (std::size_t i = 0; i < list.size(); ++i) {
@@ -456,12 +182,9 @@ void createObjects(Engine& engine, const Reader& r, const json& list, std::strin
 // Each object is made while it has no parent and no children, so setting it inactive
 // touches nothing else; its parent is set later (see linkParents).
 void createObject(Engine& engine, const Reader& r, const json& item, std::string& w,
-                  ObjectId parent, std::size_t depth, Checks& checks, Built& out) {
+                  ObjectId parent, std::size_t depth, SceneChecks& checks, Built& out) {
   const json& j = r.object(item, w);
-  r.allowOnly(j, w,
-              {"name", "active", "tag", "position", "scale", "rotation", "sprite", "collider",
-               "audio", "particles", "animation", "fill", "text", "material", "camera",
-               "behaviours", "children", "keep"});
+  r.allowOnly(j, w, {"name", "active", "behaviours", "children", "keep"}, isComponent);
   if (!j.contains("name")) r.fail(w, "an object needs a \"name\"");
   SceneObject& o = engine.create(r.string(j["name"], w + "/name"));
   const ObjectId id = o.id();
@@ -621,7 +344,7 @@ std::vector<ObjectId> createAll(Engine& engine, const SceneData& data,
                                 std::vector<Pending>& behaviours) {
   const Reader top{data.file};
   const json& j = data.json;
-  Checks checks;
+  SceneChecks checks;
   checks.collection = j.contains("collection") ? top.string(j["collection"], "/collection") : "";
   checks.pictures = !engine.sprites().all().empty();
   {
@@ -649,6 +372,34 @@ std::vector<ObjectId> createAll(Engine& engine, const SceneData& data,
 }
 
 }  // namespace
+
+namespace {
+
+void collectAudio(const Reader& r, const json& item, const std::string& w, SceneChecks& checks,
+                  std::vector<AudioSource>& out) {
+  const json& j = r.object(item, w);
+  if (j.contains("audio")) out.push_back(readAudioSource(r, j["audio"], w + "/audio", checks));
+  if (!j.contains("children")) return;
+  const json& children = j["children"];
+  if (!children.is_array()) r.fail(w + "/children", "expected a list of objects");
+  for (std::size_t i = 0; i < children.size(); ++i)
+    collectAudio(r, children[i], w + "/children/" + std::to_string(i), checks, out);
+}
+
+}  // namespace
+
+std::vector<AudioSource> audioSources(const SceneData& data) {
+  const Reader top{data.file};
+  const json& objects = data.json["objects"];
+  if (!objects.is_array()) top.fail("/objects", "expected a list of objects");
+  SceneChecks unchecked;
+  std::vector<AudioSource> out;
+  const bool known = data.origins.size() == objects.size();
+  for (std::size_t i = 0; i < objects.size(); ++i)
+    collectAudio(known ? Reader{data.origins[i].file} : top, objects[i],
+                 known ? data.origins[i].where : "/objects/" + std::to_string(i), unchecked, out);
+  return out;
+}
 
 std::vector<ObjectId> createSceneObjects(Engine& engine, const SceneData& data) {
   std::vector<Pending> behaviours;

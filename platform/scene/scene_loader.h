@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/components.h"
 #include "platform/scene/object_id.h"
 
 namespace pw {
@@ -37,6 +38,10 @@ nlohmann::json readDataFile(const std::filesystem::path& file);
 
 // Reads and parses scenes/NAME.json; throws SceneDataError.
 SceneData loadSceneFile(const std::filesystem::path& root, const std::string& name);
+// Every audio source of the scene's objects, those of included files too, read as a load
+// reads them (whether each clip has a recipe is left to the sound bank); throws
+// SceneDataError.
+std::vector<AudioSource> audioSources(const SceneData& data);
 // Creates the scene's objects with their components and parents, and no behaviours: the
 // scene as data, for a look at what it holds. Throws SceneDataError like instantiate.
 std::vector<ObjectId> createSceneObjects(Engine& engine, const SceneData& data);

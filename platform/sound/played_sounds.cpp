@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/scene/scene_data_error.h"
@@ -11,23 +10,6 @@
 namespace pw {
 
 namespace {
-
-void collectGains(const nlohmann::json& node, std::map<std::string, float>& gains) {
-  if (node.is_object()) {
-    if (auto a = node.find("audio"); a != node.end() && a->is_object()) {
-      const auto clip = a->find("clip");
-      const auto volume = a->find("volume");
-      if (clip != a->end() && clip->is_string()) {
-        const float v = volume != a->end() && volume->is_number() ? volume->get<float>() : 1.0f;
-        auto [it, fresh] = gains.emplace(clip->get<std::string>(), v);
-        if (!fresh) it->second = std::max(it->second, v);
-      }
-    }
-    for (const auto& [key, value] : node.items()) collectGains(value, gains);
-  } else if (node.is_array()) {
-    for (const auto& value : node) collectGains(value, gains);
-  }
-}
 
 void collectClips(const nlohmann::json& node, const SoundBank& bank,
                   std::vector<std::string>& clips) {
@@ -64,15 +46,23 @@ MixerClip mixerClip(const Recipe& recipe) {
   return clip;
 }
 
+// Every scene of the folder, its included files with it; a scene the loader refuses plays
+// nothing, so it gives no gain.
 std::map<std::string, float> sourceGains(const std::filesystem::path& sceneRoot) {
   std::map<std::string, float> gains;
   std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(sceneRoot, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+  for (auto it = std::filesystem::directory_iterator(sceneRoot, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     if (!it->is_regular_file() || it->path().extension() != ".json") continue;
-    std::ifstream in(it->path());
-    const auto scene = nlohmann::json::parse(in, nullptr, false);
-    if (!scene.is_discarded()) collectGains(scene, gains);
+    try {
+      for (const AudioSource& a :
+           audioSources(loadSceneFile(sceneRoot, it->path().stem().string())))
+        if (!a.clip.empty()) {
+          auto [g, fresh] = gains.emplace(a.clip, a.volume);
+          if (!fresh) g->second = std::max(g->second, a.volume);
+        }
+    } catch (const SceneDataError&) {
+    }
   }
   return gains;
 }
