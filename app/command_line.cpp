@@ -13,9 +13,9 @@
 namespace pedalworks {
 namespace {
 
-constexpr double kMaxSeconds = 24 * 60 * 60;      // --seconds and --at
-constexpr double kMaxSeed = 9007199254740992.0;   // 2^53: every whole number up to it is exact
-constexpr int kMinWidth = 480, kMinHeight = 270;  // the window's own minimum size
+constexpr double kMaxSeconds = 24 * 60 * 60;              // --seconds and --at
+constexpr std::int64_t kMaxSeed = std::int64_t{1} << 53;  // every whole number up to it is exact
+constexpr int kMinWidth = 480, kMinHeight = 270;          // the window's own minimum size
 constexpr int kMaxSide = 16384;
 
 constexpr const char* kUsage =
@@ -42,16 +42,16 @@ constexpr const char* kUsage =
   --script FILE         run control commands from FILE
   --seconds S           headless run length without commands (default 10)
   --screenshot FILE --at SECONDS   write a PNG of the window at that game time, then quit
-  --record FILE         write the played input as control commands
+  --record FILE         write the input played in the window as control commands
   --scene NAME          start in another scene than the menu (for development)
   --export-sounds DIR   write every clip as a WAV file, as the game plays it, then quit
 )";
 
 // A whole number from lo to hi written as a plain decimal.
 std::optional<int> wholeNumber(const std::string& text, int lo, int hi) {
-  const std::optional<double> v = pw::parseDecimal(text);
-  if (!v || *v != std::trunc(*v) || *v < lo || *v > hi) return std::nullopt;
-  return pw::checkedInteger<int>(*v);
+  const std::optional<std::int64_t> v = pw::parseWholeNumber(text, lo, hi);
+  if (!v) return std::nullopt;
+  return static_cast<int>(*v);
 }
 
 // Walks the arguments once; the first fault ends the walk with its exit code.
@@ -62,6 +62,7 @@ class Parser {
 
   std::variant<CommandLine, int> run() {
     for (i_ = 1; i_ < argc_ && !exit_; ++i_) take(argv_[i_]);
+    if (!exit_) together();
     if (exit_) return *exit_;
     return line_;
   }
@@ -122,10 +123,24 @@ class Parser {
       err_ << "pedalworks: unknown option " << a << '\n' << kUsage, exit_ = 64;
   }
 
+  // A session is recorded from the window: nothing is played there in a headless run.
+  void together() {
+    const pw::RunOptions& r = line_.run;
+    if (r.recordFile.empty()) return;
+    const char* other = r.headless                  ? "--headless"
+                        : r.control                 ? "--control"
+                        : !r.scriptFile.empty()     ? "--script"
+                        : !r.screenshotFile.empty() ? "--screenshot"
+                                                    : nullptr;
+    if (!other) return;
+    err_ << "pedalworks: --record records a game played in the window, not with " << other << '\n';
+    exit_ = 64;
+  }
   template <class Use>
   void value(Use use) {
-    if (i_ + 1 >= argc_) {
-      err_ << "pedalworks: " << option_ << " needs a value\n";
+    if (i_ + 1 >= argc_ || !*argv_[i_ + 1]) {  // an empty one ("") would quietly mean nothing
+      err_ << "pedalworks: " << option_ << " needs a value" << (i_ + 1 < argc_ ? ", not \"\"" : "")
+           << '\n';
       exit_ = 64;
       return;
     }
@@ -146,12 +161,9 @@ class Parser {
   // A whole number that a double holds exactly, so the seed asked for is the seed used.
   void seed() {
     value([&](const std::string& v) {
-      const std::optional<double> s = pw::parseDecimal(v);
-      const std::optional<std::uint64_t> n = s && *s == std::trunc(*s) && *s <= kMaxSeed
-                                                 ? pw::checkedInteger<std::uint64_t>(*s)
-                                                 : std::nullopt;
+      const std::optional<std::int64_t> n = pw::parseWholeNumber(v, 0, kMaxSeed);
       if (!n) return bad(v, "a whole number from 0 to 9007199254740992");
-      line_.seed = *n;
+      line_.seed = static_cast<std::uint64_t>(*n);
     });
   }
   void windowSize() {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -47,7 +48,7 @@ int runCommands(pw::Engine& engine, pw::GameLoop& loop, const pw::ParticleField&
                 std::istream& in, bool skipEmpty) {
   pw::ControlSession session(
       engine, [&] { loop.frame(); }, shooter(engine, particles));
-  for (std::string line; std::getline(in, line);) {
+  for (std::string line; pw::readCommandLine(in, line);) {
     if (line.rfind('#', 0) == 0 || (skipEmpty && line.empty())) continue;
     std::cout << session.handle(line) << std::endl;
     if (loop.over()) return loop.exitCode();
@@ -138,6 +139,10 @@ int main(int argc, char** argv) {
     if (pw::sdl::displayAvailable())
       return pw::sdl::runWindow(*engine, particles, opt, clipLengths,
                                 [&](bool online) { return replayHeader(opt, config, online); });
+    if (!opt.recordFile.empty()) {
+      std::cerr << "pedalworks: no display found; --record needs the window to record a game\n";
+      return 1;
+    }
     std::cerr << "pedalworks: no display found; running headless\n";
 #else
     std::cerr << "pedalworks: built without a window; running headless\n";
@@ -148,9 +153,17 @@ int main(int argc, char** argv) {
   pw::GameLoop loop(*engine, particles, headless);
   if (opt.control || !opt.scriptFile.empty()) {
     if (!opt.scriptFile.empty()) {
-      std::ifstream in(opt.scriptFile);
-      if (!in) {
-        std::cerr << "pedalworks: cannot read script " << opt.scriptFile << '\n';
+      // Only a file: a folder, a device or a pipe could run nothing or never end.
+      std::error_code ec;
+      const auto status = std::filesystem::status(opt.scriptFile, ec);
+      std::ifstream in;
+      if (std::filesystem::is_regular_file(status)) in.open(opt.scriptFile);
+      if (!in.is_open()) {
+        std::cerr << "pedalworks: cannot read script " << opt.scriptFile
+                  << (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)
+                          ? ": not a regular file"
+                          : "")
+                  << '\n';
         return 66;
       }
       int rc = runCommands(*engine, loop, particles, in, true);

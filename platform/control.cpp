@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <istream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
@@ -135,7 +137,22 @@ std::string ControlSession::timeAnswer() const {
   return answer(json{{"t", engine_.clock().gameTime}});
 }
 
+bool readCommandLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* from = in.rdbuf();
+  bool any = false;
+  for (int c; (c = from->sbumpc()) != std::char_traits<char>::eof();) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() <= kMaxCommandLine) line.push_back(static_cast<char>(c));
+  }
+  in.setstate(std::ios::eofbit);
+  return any;
+}
+
 std::string ControlSession::handle(const std::string& line) {
+  if (line.size() > kMaxCommandLine)
+    return error("a command line is at most " + std::to_string(kMaxCommandLine) + " bytes");
   const std::vector<std::string> w = words(line);
   if (w.empty()) return error("empty command");
   const std::string& cmd = w[0];
@@ -281,15 +298,17 @@ std::string ControlSession::handle(const std::string& line) {
       return answer(all);
     }
     // A whole number in int's range; a fraction is refused rather than cut off.
-    const std::optional<double> v = w.size() == 4 ? parseDecimal(w[3]) : std::nullopt;
-    const std::optional<int> n = v && *v == std::trunc(*v) ? checkedInteger<int>(*v) : std::nullopt;
+    const std::optional<std::int64_t> n =
+        w.size() == 4 ? parseWholeNumber(w[3], std::numeric_limits<int>::min(),
+                                         std::numeric_limits<int>::max())
+                      : std::nullopt;
     if (w.size() != 4 || w[1] != "set" || !n ||
         std::find(kKeys.begin(), kKeys.end(), w[2]) == kKeys.end())
       return error(
           "usage: prefs | prefs set FirstTimeGamePlay|ConsentSet|Mute|NoMusic|Kiosk|Scan N (a "
           "whole number)");
     // The answer is what is stored: a failed write leaves the old value in use.
-    if (!p.setInt(w[2], *n)) return error(p.writeError());
+    if (!p.setInt(w[2], static_cast<int>(*n))) return error(p.writeError());
     return answer(json{{w[2], p.getInt(w[2])}});
   }
   if (cmd == "where") {
@@ -318,6 +337,7 @@ std::string ControlSession::handle(const std::string& line) {
     return answer(json{{"shot", w[1]}});
   }
   if (cmd == "quit") {
+    if (w.size() != 1) return error("usage: quit");
     quit_ = true;
     return timeAnswer();
   }

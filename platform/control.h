@@ -1,7 +1,9 @@
 #pragma once
 // The control protocol: one command per line in, exactly one JSON line out. Tests,
 // scripted demos and QA drive the game with it; recorded sessions are written in it.
+#include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <string>
 
 #include "platform/base/math.h"
@@ -9,6 +11,14 @@
 namespace pw {
 
 class Engine;
+
+// A command line longer than this is answered with an error, and the session goes on.
+constexpr std::size_t kMaxCommandLine = 64 * 1024;
+
+// Reads the next line of in without its newline; false at the end. Of a line longer than
+// kMaxCommandLine only the start is kept (enough for ControlSession::handle to refuse it), so
+// a line without an end costs no more memory than that.
+bool readCommandLine(std::istream& in, std::string& line);
 
 class ControlSession {
  public:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <sstream>
@@ -93,6 +94,23 @@ TEST(DataErrors, EveryBadInputNamesItsFileAndPlace) {
            "fields": {"ObjectNumber": 1e300}}]})"));
        },
        "Bad.json", "/objects/0/behaviours/0/fields/ObjectNumber", "whole number"},
+      {"a button number with a fraction",
+       [](DataStage& s) {
+         s.write("Bad.json", scene(R"({"name": "a", "behaviours": [{"class": "TouchButton",
+           "fields": {"ObjectNumber": 2.7}}]})"));
+       },
+       "Bad.json", "/objects/0/behaviours/0/fields/ObjectNumber", "whole number"},
+      {"a sorting order with a fraction",
+       [](DataStage& s) {
+         s.write("Bad.json", scene(R"({"name": "a", "sprite": {"name": "dot", "order": 0.5}})"));
+       },
+       "Bad.json", "/objects/0/sprite/order", "whole number"},
+      {"a text of 10 million letters",
+       [](DataStage& s) {
+         s.write("Bad.json", scene(R"({"name": "a", "text": {"text": ")" +
+                                   std::string(10'000'000, 'W') + R"("}})"));
+       },
+       "Bad.json", "/objects/0/text/text", "longer than 1024 bytes"},
       {"a manifest's collection that is a number",
        [](DataStage& s) {
          s.write("sprites/pics/manifest.json", R"({"collection": 5, "sprites": []})");
@@ -139,6 +157,12 @@ TEST(DataErrors, EveryBadInputNamesItsFileAndPlace) {
          s.write("Bad.json", scene(R"({"name": "a", "audio": {"clip": "buzz"}})"));
        },
        "sounds/buzz.txt", "line 2", "unknown wave \"kazoo\""},
+      {"an empty recipe",
+       [](DataStage& s) {
+         s.write("sounds/buzz.txt", "# to be made\n");
+         s.write("Bad.json", scene(R"({"name": "a", "audio": {"clip": "buzz"}})"));
+       },
+       "sounds/buzz.txt", "", "no sound in it"},
       {"JSON nested 100,000 levels deep in a scene",
        [](DataStage& s) {
          s.write("Bad.json", scene(R"({"name": "a", "tag": )" + repeat("[", 100000) +
@@ -269,6 +293,7 @@ TEST(DataErrors, TheGameStopsAtStartWithExitCodeTwo) {
   const Case cases[] = {
       {[](DataStage& s) { s.write("sounds/hum.txt", "tone\nrepeat times=3\n"); },
        "sounds/hum.txt at line 2: repeat without end"},
+      {[](DataStage& s) { s.write("sounds/hum.txt", ""); }, "sounds/hum.txt: no sound in it"},
       {[](DataStage& s) { s.write("sprites/pics/manifest.json", R"({"sprites": [{"name": 1}]})"); },
        "sprites/pics/manifest.json at /sprites/0: a sprite needs a \"name\""},
       {[](DataStage& s) { s.write("Bad.json", scene(R"({"name": "a", "rotation": -1e400})")); },
@@ -288,7 +313,9 @@ TEST(DataErrors, TheGameStopsAtStartWithExitCodeTwo) {
     std::ifstream in(err);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(text.str().find(c.says), std::string::npos) << text.str();
+    const std::string said = text.str();
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "said once: " << said;
   }
 }
 

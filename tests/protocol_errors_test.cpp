@@ -67,6 +67,10 @@ TEST(ProtocolErrors, EveryBadLineGetsOneErrorAndTheSessionGoesOn) {
       {"setting with a fraction", "prefs set ConsentSet 1.5"},
       {"hexadecimal setting", "prefs set ConsentSet 0x1"},
       {"unknown setting", "prefs set Other 1"},
+      {"a setting with a fraction below a double's step",
+       "prefs set ConsentSet 1.0000000000000001"},
+      {"quit with a word after it", "quit now"},
+      {"a line over 64 KB", "find " + std::string(pw::kMaxCommandLine, 'a')},
   };
   Session s;
   for (const Bad& c : cases) {
@@ -101,6 +105,13 @@ TEST(ProtocolErrors, ABadOptionStopsWithOneLineAndExitCode64) {
   // Short runs when an option is wrongly taken; the bad one comes last and would win.
   const std::string base = "--headless --seconds 0 --data-dir " + data.string() + " ";
   for (const std::string bad : {"--seed nan",
+                                "--seed 9007199254740993",
+                                "--seed 9007199254740992.5",
+                                "--seed 9007199254740991.5",
+                                "--scene \"\"",
+                                "--data-dir \"\"",
+                                "--script \"\"",
+                                "--headless --record session.txt",
                                 "--seed -1",
                                 "--seed 1.5",
                                 "--seed 0x10",
@@ -133,6 +144,7 @@ TEST(ProtocolErrors, ABadOptionStopsWithOneLineAndExitCode64) {
         << "names the option: " << r.lines[0];
   }
   EXPECT_EQ(runBinary(base + "--seed 9007199254740992 --seconds 0.5", true).exitCode, 0);
+  EXPECT_EQ(runBinary(base + "--seed 9.007199254740992e15 --seconds 0", true).exitCode, 0);
   std::filesystem::remove_all(data);
 }
 
@@ -146,6 +158,57 @@ TEST(ProtocolErrors, StandardInputAnswersAnEmptyLineAndAScriptSkipsIt) {
   const BinaryRun script = runBinary(base + "--script " + (dir / "in.txt").string(), false);
   ASSERT_EQ(script.lines.size(), 2u) << "empty lines lay a script out";
   EXPECT_EQ(json::parse(script.lines[1])["scene"], "Scene1");
+  std::filesystem::remove_all(dir);
+}
+
+// A line of any length costs at most the limit's memory and gets one error answer, on standard
+// input and in a script; a script that is not a file is refused before anything runs.
+TEST(ProtocolErrors, LinesBeyondTheLimitAreRefusedAndTheSessionGoesOn) {
+  const std::filesystem::path dir = pwtest::freshDir("pw-lines");
+  const std::string tooLong = R"({"error":"a command line is at most 65536 bytes"})";
+  const std::string scene = R"({"index":0,"scene":"Scene1"})";
+  struct Case {
+    const char* what;
+    std::string input;  // written to a file, then given as the script or as standard input
+    std::vector<std::string> answers;
+  };
+  const Case cases[] = {
+      {"a line of exactly 64 KB",
+       "find " + std::string(pw::kMaxCommandLine - 5, 'a') + "\nscene\n",
+       {R"({"error":"no object )" + std::string(pw::kMaxCommandLine - 5, 'a') + "\"}", scene}},
+      {"a line one byte over",
+       "find " + std::string(pw::kMaxCommandLine - 4, 'a') + "\nscene\n",
+       {tooLong, scene}},
+      {"a line of 20 MB", std::string(20 << 20, 'x') + "\nscene\n", {tooLong, scene}},
+      {"a last line over the limit, without its end",
+       "scene\n" + std::string(1 << 20, 'x'),
+       {scene, tooLong}},
+  };
+  const std::string base = "--headless --data-dir " + (dir / "data").string() + " ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir / "in.txt", std::ios::binary) << c.input;
+    const std::string file = (dir / "in.txt").string();
+    for (const std::string& how : {"--script " + file, "--control < " + file}) {
+      SCOPED_TRACE(how);
+      const BinaryRun r = runBinary(base + how, false);
+      EXPECT_EQ(r.exitCode, 0);
+      EXPECT_EQ(r.lines, c.answers);
+    }
+  }
+  struct Refused {
+    std::string script;
+    std::string says;
+  };
+  for (const Refused& c :
+       {Refused{dir.string(), ": not a regular file"}, Refused{"/dev/zero", ": not a regular file"},
+        Refused{(dir / "missing").string(), ""}}) {
+    SCOPED_TRACE(c.script);
+    const BinaryRun r = runBinary(base + "--script " + c.script, true);
+    EXPECT_EQ(r.exitCode, 66);
+    EXPECT_EQ(r.lines,
+              std::vector<std::string>{"pedalworks: cannot read script " + c.script + c.says});
+  }
   std::filesystem::remove_all(dir);
 }
 

@@ -257,6 +257,23 @@ TEST(RenderScreenshot, ObjectsFarBeyondTheScreenDrawWithoutOverflow) {
   std::filesystem::remove_all(dir);
 }
 
+// A text set while playing may be of any length: it is drawn cut to its first kilobyte, at
+// the start of a character, and the picture is made.
+TEST(RenderScreenshot, ATextOfAnyLengthIsDrawn) {
+  pwtest::Stage stage(kTestScenes);
+  pw::Engine& e = stage.start("Test");
+  pw::SceneObject& o = e.create("long");
+  o.text = pw::Text{};
+  o.text->text.reserve(20'000'001);
+  o.text->text = "W";
+  for (int i = 0; i < 10'000'000; ++i) o.text->text += "\xc3\xa9";  // é
+  const std::string_view drawn = pw::drawnText(o.text->text);
+  EXPECT_EQ(drawn.size(), pw::kMaxTextBytes - 1) << "not in the middle of an é";
+  const auto dir = pwtest::freshDir("pw-long-text");
+  EXPECT_EQ(pw::sdl::Screenshotter().write(e, {}, (dir / "long.png").string()), "");
+  std::filesystem::remove_all(dir);
+}
+
 // On a screen of another shape the picture shows whole or cut to the screen, a quiet border
 // fills the margins, and whatever waits beyond the picture stays hidden.
 TEST(RenderScreenshot, OnEveryShapeWhatWaitsBeyondThePictureStaysHidden) {

@@ -3,6 +3,7 @@
 // one strict reader: plain decimal only (an optional sign, digits, an optional fraction
 // and exponent), never hexadecimal, infinity or NaN; and every conversion to an integer is
 // checked against the target's range before it is made.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -95,6 +96,54 @@ std::optional<T> checkedInteger(double v) {
       t >= static_cast<double>(std::numeric_limits<T>::max()) + 1.0)
     return std::nullopt;
   return static_cast<T>(t);
+}
+
+// A whole number as T: nothing for a fraction (2.7 is never taken as 2) or a value beyond
+// T's range. For numbers that arrive as doubles (scene data).
+template <class T>
+std::optional<T> wholeInteger(double v) {
+  if (v != std::trunc(v)) return std::nullopt;
+  return checkedInteger<T>(v);
+}
+
+// The value of a plain decimal that is a whole number (7, 7.0, 7e3, not 7.5) from lo to hi,
+// read from its digits: through a double, 2^53 + 1 and 2^53 + 0.5 would both read as 2^53.
+inline std::optional<std::int64_t> parseWholeNumber(std::string_view s, std::int64_t lo,
+                                                    std::int64_t hi) {
+  if (!parseDecimal(s)) return std::nullopt;  // the grammar, and nothing beyond a double
+  std::size_t i = 0;
+  const bool negative = s[0] == '-';
+  if (s[0] == '+' || s[0] == '-') ++i;
+  std::string digits;
+  long long exponent = 0;  // of the last digit
+  for (bool fraction = false; i < s.size() && s[i] != 'e' && s[i] != 'E'; ++i) {
+    if (s[i] == '.') {
+      fraction = true;
+      continue;
+    }
+    if (!(digits.empty() && s[i] == '0')) digits += s[i];
+    if (fraction) --exponent;
+  }
+  if (i < s.size()) {  // an exponent, which a double held: a few digits at most
+    long long e = 0;
+    const bool down = s[i + 1] == '-';
+    for (i += (s[i + 1] == '+' || down) ? 2 : 1; i < s.size(); ++i)
+      e = std::min(e * 10 + (s[i] - '0'), 100000LL);
+    exponent += down ? -e : e;
+  }
+  for (; exponent < 0 && !digits.empty() && digits.back() == '0'; ++exponent) digits.pop_back();
+  if (digits.empty()) return lo <= 0 && 0 <= hi ? std::optional<std::int64_t>(0) : std::nullopt;
+  if (exponent < 0 || digits.size() + static_cast<std::size_t>(exponent) > 19)
+    return std::nullopt;  // a fraction, or beyond 64 bits
+  std::uint64_t magnitude = 0;
+  for (char d : digits) magnitude = magnitude * 10 + static_cast<std::uint64_t>(d - '0');
+  for (long long k = 0; k < exponent; ++k) magnitude *= 10;
+  if (magnitude > (negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1))
+    return std::nullopt;
+  const std::int64_t v =
+      negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+  if (v < lo || v > hi) return std::nullopt;
+  return v;
 }
 
 // The value as a float when it fits one, else nothing.

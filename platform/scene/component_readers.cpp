@@ -196,6 +196,8 @@ void readText(const Component& c) {
   r.allowOnly(t, w, {"text", "key", "size", "width", "color"});
   Text text;
   if (t.contains("text")) text.text = r.string(t["text"], w + "/text");
+  if (text.text.size() > kMaxTextBytes)
+    r.fail(w + "/text", "longer than " + std::to_string(kMaxTextBytes) + " bytes");
   // A parent's text: in the parent's language, from the catalogue.
   if (t.contains("key")) {
     const std::string key = r.string(t["key"], w + "/key");

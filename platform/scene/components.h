@@ -1,9 +1,11 @@
 #pragma once
 // The plain components a scene object may carry. They hold state only; the engine's
 // services (drawing, sound, particles, animation) read and advance them.
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -78,6 +80,18 @@ struct FillImage {
   Color back{1, 1, 1, 0.35f};
   void setAmount(float v) { amount = v < 0 ? 0 : (v > 1 ? 1 : v); }
 };
+
+// Texts are a line or two: a scene may give an object no longer one, and a front end draws
+// no more than this much of a text set while the game plays.
+constexpr std::size_t kMaxTextBytes = 1024;
+
+// The text cut to at most kMaxTextBytes, at the start of a UTF-8 character.
+inline std::string_view drawnText(std::string_view text) {
+  if (text.size() <= kMaxTextBytes) return text;
+  std::size_t end = kMaxTextBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
 
 struct Text {
   std::string text;

@@ -42,7 +42,7 @@ struct Reader {
   }
   int integer(const json& j, const std::string& where) const {
     if (!j.is_number()) fail(where, "expected a number");
-    const auto v = checkedInteger<int>(j.get<double>());
+    const auto v = wholeInteger<int>(j.get<double>());
     if (!v) fail(where, "expected a whole number that fits an int");
     return *v;
   }

@@ -41,7 +41,7 @@ std::optional<std::string> convert(const FieldValue& v, const NameResolver& reso
   } else if constexpr (std::is_integral_v<T>) {
     auto* d = std::get_if<double>(&v);
     if (!d) return "expected a number";
-    const std::optional<T> n = checkedInteger<T>(*d);
+    const std::optional<T> n = wholeInteger<T>(*d);
     if (!n)
       return "expected a whole number from " + std::to_string(std::numeric_limits<T>::min()) +
              " to " + std::to_string(std::numeric_limits<T>::max());

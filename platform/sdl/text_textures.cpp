@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/picture/view.h"
+#include "platform/scene/components.h"
 #include "platform/services/game_log.h"
 
 namespace pw::sdl {
@@ -82,6 +83,7 @@ TTF_Font* TextTextures::fontFor(const std::string& text, int pixels) {
 }
 
 int TextTextures::width(const std::string& text, float pixels) {
+  if (text.size() > kMaxTextBytes) return width(std::string(drawnText(text)), pixels);
   TTF_Font* f = text.empty() ? nullptr : fontFor(text, rasterBucket(pixels, 512));
   int w = 0, h = 0;
   if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
@@ -89,6 +91,8 @@ int TextTextures::width(const std::string& text, float pixels) {
 }
 
 TextPicture TextTextures::picture(unsigned long long owner, const std::string& text, float pixels) {
+  // The font library's wrapping copies the text onto the stack.
+  if (text.size() > kMaxTextBytes) return picture(owner, std::string(drawnText(text)), pixels);
   const int px = rasterBucket(pixels, 512);
   Entry& e = pictures_[owner];
   if (e.picture.texture && e.text == text && e.picture.fontPixels == px) return e.picture;

@@ -15,7 +15,6 @@ SoundBank::SoundBank(const std::filesystem::path& folder) {
     try {
       recipes_[name] = loadRecipe(entry.path());
     } catch (const RecipeError& e) {
-      warnOnce(std::string("sound recipe ") + e.what());
       errors_.push_back(e.what());
       problems_.push_back({entry.path(), e.line(), e.problem()});
       recipes_[name].name = name;

@@ -14,7 +14,8 @@ namespace pw {
 class SoundBank {
  public:
   SoundBank() = default;
-  // A recipe that does not parse warns once and stays a silent clip.
+  // A recipe that does not parse stays a silent clip; errors() has what is wrong with it,
+  // for whoever loads the bank to report (the game's start stops on it, see clipLengths).
   explicit SoundBank(const std::filesystem::path& folder);
 
   // Null for a clip that has no recipe (one warning per clip name, none for "").

@@ -96,6 +96,10 @@ class Parser {
       fail("repeat without end");
     }
     recipe_.events = std::move(blocks_.back().events);
+    if (recipe_.events.empty()) {  // an empty or cut file would play as silence, unnoticed
+      line_ = 0;
+      fail("no sound in it: a recipe needs at least one note");
+    }
     if (const double most = recipe_.streamed() ? kMaxStreamedSeconds : kMaxSeconds;
         recipe_.duration() > most) {
       line_ = 0;
