@@ -113,10 +113,9 @@ int main(int argc, char** argv) {
   const pw::BehaviourRegistry registry = pedalworks::gameBehaviours();
   pw::ParticleField particles(config.seed);
   std::unique_ptr<pw::Engine> engine;
-  std::function<double(const std::string&)> clipLengths;
   try {
+    config.sounds = pw::readSoundBank(config.sceneRoot / "sounds");
     engine = std::make_unique<pw::Engine>(config, registry);
-    clipLengths = pw::clipLengths(config.sceneRoot / "sounds");
     engine->device().online = !line.offline;
     const pedalworks::ParentsSettings parents = pedalworks::ParentsSettings::stored(engine->prefs())
                                                     .overriddenBy(opt.mute, opt.noMusic, opt.kiosk);
@@ -137,7 +136,7 @@ int main(int argc, char** argv) {
   if (!job && !opt.headless) {
 #ifdef PW_HAVE_SDL
     if (pw::sdl::displayAvailable())
-      return pw::sdl::runWindow(*engine, particles, opt, clipLengths,
+      return pw::sdl::runWindow(*engine, particles, opt,
                                 [&](bool online) { return replayHeader(opt, config, online); });
     if (!opt.recordFile.empty()) {
       std::cerr << "pedalworks: no display found; --record needs the window to record a game\n";
@@ -149,7 +148,7 @@ int main(int argc, char** argv) {
 #endif
   }
 
-  pw::HeadlessFrontEnd headless(clipLengths);
+  pw::HeadlessFrontEnd headless;
   pw::GameLoop loop(*engine, particles, headless);
   if (opt.control || !opt.scriptFile.empty()) {
     if (!opt.scriptFile.empty()) {

@@ -143,11 +143,9 @@ void BM_SceneChange(benchmark::State& state, const std::string& scene) {
 class SessionWindow final : public pw::HeadlessFrontEnd {
  public:
   SessionWindow(SDL_Renderer* renderer, pw::sdl::SvgRasteriser& rasteriser,
-                const std::filesystem::path& sounds)
-      : HeadlessFrontEnd(pw::clipLengths(sounds)),
-        renderer_(renderer),
-        painter_(renderer, rasteriser) {
-    audio_.open(sounds);
+                std::shared_ptr<const pw::SoundBank> sounds)
+      : renderer_(renderer), painter_(renderer, rasteriser) {
+    audio_.open(std::move(sounds));
   }
   void draw(const pw::Engine& engine, const std::vector<pw::Particle>& particles) override {
     for (SDL_Event e; SDL_PollEvent(&e);) {
@@ -204,7 +202,7 @@ void BM_WindowSession(benchmark::State& state) {
     engine.loadSceneNow("Scene1");
     pw::ParticleField particles;
     pw::sdl::SvgRasteriser rasteriser;
-    SessionWindow frontEnd(choice.renderer.get(), rasteriser, c.sceneRoot / "sounds");
+    SessionWindow frontEnd(choice.renderer.get(), rasteriser, engine.sounds());
     pw::GameLoop loop(engine, particles, frontEnd);
     pw::ControlSession session(engine, [&] { loop.frame(); });
     for (const char* file :

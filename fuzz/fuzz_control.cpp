@@ -42,7 +42,7 @@ constexpr int kFrameBudget = 600;  // 10 s of game time per input
 struct Prepared {
   fs::path scenes = fs::path(PW_SOURCE_DIR) / "scenes";
   pw::BehaviourRegistry registry = pedalworks::gameBehaviours();
-  std::function<double(const std::string&)> clipLengths = pw::clipLengths(scenes / "sounds");
+  std::shared_ptr<const pw::SoundBank> sounds = pw::readSoundBank(scenes / "sounds");
   std::shared_ptr<const pw::SpriteCatalog> sprites = pw::readSprites(scenes / "sprites");
   std::vector<std::string> sceneList = pedalworks::sceneList();
   const char* transcript = std::getenv("PW_FUZZ_TRANSCRIPT");
@@ -77,6 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   pw::EngineConfig config;
   config.sceneRoot = prepared.scenes;
   config.sprites = prepared.sprites;
+  config.sounds = prepared.sounds;
   config.seed = 7;
   config.sceneList = prepared.sceneList;
   pw::Engine engine(config, prepared.registry);
@@ -84,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.loadSceneNow("Scene6");
 
   pw::ParticleField particles(config.seed);
-  pw::HeadlessFrontEnd headless(prepared.clipLengths);
+  pw::HeadlessFrontEnd headless;
   pw::GameLoop loop(engine, particles, headless);
   int frames = 0;
   pw::ControlSession session(engine, [&] {

@@ -5,6 +5,7 @@
 
 #include "platform/scene/scene_data_error.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/sound/sound_bank.h"
 
 namespace pw {
 
@@ -35,6 +36,17 @@ Engine::Engine(EngineConfig config, const BehaviourRegistry& registry)
   localAds_ = local.get();
   ads_ = std::move(local);
   sprites_ = config_.sprites ? config_.sprites : readSprites(config_.sceneRoot / "sprites");
+}
+
+double Engine::clipLength(const std::string& clip) const {
+  return sounds()->length(clip);
+}
+
+const std::shared_ptr<const SoundBank>& Engine::sounds() const {
+  if (!sounds_)
+    sounds_ = config_.sounds ? config_.sounds
+                             : std::make_shared<const SoundBank>(config_.sceneRoot / "sounds");
+  return sounds_;
 }
 
 Engine::~Engine() {

@@ -2,7 +2,6 @@
 // The engine: owns the scene, the services and the clock, and spells out the order of one
 // frame. It has no window of its own; front ends draw what it holds.
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +25,8 @@
 
 namespace pw {
 
+class SoundBank;
+
 struct EngineConfig {
   std::filesystem::path sceneRoot = "scenes";
   std::filesystem::path dataDir;  // empty: settings kept in memory only
@@ -34,6 +35,9 @@ struct EngineConfig {
   // The sprite collections, when already read (a process that makes many engines on
   // one scene folder); none: read from sceneRoot/sprites.
   std::shared_ptr<const SpriteCatalog> sprites;
+  // The sound recipes, when already read (readSoundBank); none: read from sceneRoot/sounds
+  // when a clip is first asked about.
+  std::shared_ptr<const SoundBank> sounds;
   std::string language = "en";  // the parents' texts (chooseLanguage)
   // Where the settings are kept, for a platform with a store of its own (a browser's);
   // unset: the settings file in dataDir.
@@ -111,8 +115,11 @@ class Engine {
   const std::shared_ptr<const SpriteCatalog>& sharedSprites() const { return sprites_; }
   const std::filesystem::path& sceneRoot() const { return config_.sceneRoot; }
 
-  // Length of a sound clip in seconds: the front end's (GameLoop sets it), else 1 s.
-  std::function<double(const std::string&)> clipLength = [](const std::string&) { return 1.0; };
+  // Seconds a sound clip lasts, from its recipe (0 without one): a source's play ends after
+  // that long.
+  double clipLength(const std::string& clip) const;
+  // The recipes the scene's clips are made from, for a front end that plays them.
+  const std::shared_ptr<const SoundBank>& sounds() const;
 
   // Used by SceneObject to keep lifecycles in one place.
   void attached(SceneObject& o, Behaviour& b);
@@ -147,6 +154,7 @@ class Engine {
   Input input_;
   Focus focus_;
   std::shared_ptr<const SpriteCatalog> sprites_;
+  mutable std::shared_ptr<const SoundBank> sounds_;  // read when first asked for
   std::map<std::string, Vec2> materialOffsets_;
   std::string sceneName_;
   std::optional<std::string> pendingScene_;

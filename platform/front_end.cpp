@@ -12,16 +12,13 @@ GameLoop::GameLoop(Engine& engine, ParticleField& particles, FrontEnd& frontEnd)
     : engine_(engine),
       particles_(particles),
       frontEnd_(frontEnd),
-      keptLengths_(std::move(engine.clipLength)),
       keptOpener_(std::move(engine.device().pageOpener)) {
-  engine_.clipLength = [&fe = frontEnd_](const std::string& clip) { return fe.clipLength(clip); };
   engine_.device().pageOpener = [&fe = frontEnd_](const std::string& url) { fe.openUrl(url); };
   frontEnd_.start(engine_.device());
 }
 
 GameLoop::~GameLoop() {
   // The engine may outlive this front end (or have run on another before it).
-  engine_.clipLength = std::move(keptLengths_);
   engine_.device().pageOpener = std::move(keptOpener_);
 }
 

@@ -55,13 +55,10 @@ class FrontEnd {
   }
 
   // Audio. After every frame: what the scene's audio sources asked for since the last one
-  // (AudioSource::pendingPlay, pendingStop, pendingOneShots, volume, loop); the loop then
-  // marks them taken. A source's loop stops when its object is gone; a kept object's music
-  // plays on across scenes.
+  // (AudioSource::pendingPlay, pendingStop, pendingOneShots, volume, loop), made from the
+  // engine's recipes (Engine::sounds); the loop then marks them taken. A source's loop stops
+  // when its object is gone; a kept object's music plays on across scenes.
   virtual void playAudio(Engine& engine) { (void)engine; }
-  // Seconds a clip lasts (a sound recipe under scenes/sounds); the engine ends a source's
-  // play after that long.
-  virtual double clipLength(const std::string& clip) const = 0;
 
   // Device. After every frame: honour what the game asks of the screen (Device::cursorVisible,
   // neverSleep, kiosk) and report Device::fullScreen back.
@@ -73,8 +70,8 @@ class FrontEnd {
 
 class GameLoop {
  public:
-  // Connects the engine to the front end (clip lengths, opening pages) and starts it; the
-  // engine's own hooks come back when the loop goes.
+  // Connects the engine to the front end (opening pages) and starts it; the engine's own
+  // hook comes back when the loop goes.
   GameLoop(Engine& engine, ParticleField& particles, FrontEnd& frontEnd);
   ~GameLoop();
   GameLoop(const GameLoop&) = delete;
@@ -92,8 +89,7 @@ class GameLoop {
   Engine& engine_;
   ParticleField& particles_;
   FrontEnd& frontEnd_;
-  std::function<double(const std::string&)> keptLengths_;  // the engine's own, given back
-  std::function<void(const std::string&)> keptOpener_;
+  std::function<void(const std::string&)> keptOpener_;  // the engine's own, given back
   std::string announced_;  // the coming scene the front end was last told of
   bool over_ = false;
   int exitCode_ = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fixture.h"
+#include "platform/sound/sound_bank.h"
 #include "platform/sound/synth.h"
 
 namespace {
@@ -27,18 +28,21 @@ class Playback : public ::testing::Test {
       {"name": "frezesound", "audio": {"clip": "hiss", "loop": true}},
       {"name": "btnsound", "audio": {"clip": "click"}}]})");
     stage.write("B.json", R"({"scene": "B", "objects": [{"name": "other"}]})");
+    std::filesystem::copy(kSounds, stage.root / "sounds");
     stage.start("A");
-    ASSERT_TRUE(audio.open(kSounds, pw::sdl::AudioOut::Feed::byHand));
+    ASSERT_TRUE(audio.open(engine().sounds(), pw::sdl::AudioOut::Feed::byHand));
     if (warm) audio.finishMaking();  // a slow build must not turn into a late first sound
-    engine().clipLength = [this](const std::string& c) { return audio.clipLength(c); };
   }
   pw::Engine& engine() { return *stage.engine; }
   // What the scene asked for since the last step, the way the window loop hands it over.
-  void hear() { audio.sync(engine()); }
+  void hear() {
+    audio.sync(engine());
+    engine().audioRequestsTaken();
+  }
   // A frame of the game and the frame's worth of sound.
   void frame() {
     engine().step(1.0 / 60);
-    audio.sync(engine());
+    hear();
     listen(pw::kSampleRate / 60);
   }
   void listen(std::size_t frames) {
@@ -51,7 +55,7 @@ class Playback : public ::testing::Test {
   bool within(const std::function<bool()>& done) {
     for (std::size_t played = 0; played < 10 * pw::kSampleRate;
          played += pw::sdl::AudioOut::kBufferFrames) {
-      audio.sync(engine());
+      hear();
       if (done()) return true;
       listen(pw::sdl::AudioOut::kBufferFrames);
     }
@@ -75,9 +79,9 @@ TEST_F(Playback, SourcesPlayStopAndEndOnTheirOwnChannels) {
   EXPECT_TRUE(audio.playing(click.id()));
   EXPECT_TRUE(within([&] { return !audio.playing(click.id()); })) << "the click never ended";
   // Played out whole, and not past the buffer it ended in.
-  EXPECT_GE(double(heard), audio.clipLength("click") * pw::kSampleRate);
-  EXPECT_LT(double(heard),
-            audio.clipLength("click") * pw::kSampleRate + double(pw::sdl::AudioOut::kBufferFrames));
+  EXPECT_GE(double(heard), engine().clipLength("click") * pw::kSampleRate);
+  EXPECT_LT(double(heard), engine().clipLength("click") * pw::kSampleRate +
+                               double(pw::sdl::AudioOut::kBufferFrames));
   EXPECT_TRUE(audio.playing(music.id())) << "the loop ended";
 
   frame();
@@ -130,7 +134,7 @@ TEST_F(Playback, UnknownClipIsSilent) {
   hear();
   EXPECT_TRUE(within([&] { return !audio.playing(click.id()); }));
   EXPECT_EQ(audio.audibleChannels(), 0);
-  EXPECT_EQ(audio.clipLength("no-such-clip"), 0);
+  EXPECT_EQ(engine().clipLength("no-such-clip"), 0);
 }
 
 // Straight after the device opens, while the scene's clips are still being made.
@@ -190,7 +194,7 @@ TEST(PlaybackOnDevice, ClosingFadesEveryVoiceAndEndsOnSilence) {
     {"name": "btnsound", "audio": {"clip": "fanfare"}}]})");
   stage.start("A");
   pw::sdl::AudioOut audio;
-  ASSERT_TRUE(audio.open(kSounds));
+  ASSERT_TRUE(audio.open(pw::readSoundBank(kSounds)));
   audio.finishMaking();
   stage.obj("bgsound").playAudio();
   stage.obj("btnsound").playAudio();
@@ -205,8 +209,9 @@ TEST(PlaybackWithoutDevice, RunsSilentButKnowsClipLengths) {
   if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "audio already open in this process";
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   pw::sdl::AudioOut audio;
-  EXPECT_FALSE(audio.open(kSounds));
-  EXPECT_GT(audio.clipLength("music"), 8);
+  const auto sounds = pw::readSoundBank(kSounds);
+  EXPECT_FALSE(audio.open(sounds));
+  EXPECT_GT(sounds->length("music"), 8);
   EXPECT_FALSE(audio.playing(pw::ObjectId{1, 1}));
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }

@@ -96,7 +96,7 @@ TEST(Behaviour, SequencesDieWithTheirOwner) {
 TEST(Behaviour, WorkThatBeginsAfterQuietFramesIsStillDone) {
   std::vector<std::string> log;  // outlives the engine, whose end still reports
   pwtest::Stage stage;
-  stage.frontEnd.lengths["ding"] = 0.5;
+  stage.write("sounds/ding.txt", "tone dur=0.4 release=0.1\n");  // 0.5 s
   pw::Engine& e = stage.start("");
   pw::SceneObject& hidden = e.create("hidden");
   hidden.setActive(false);

@@ -27,7 +27,7 @@ TEST(SoundExport, WritesWhatTheMixerIsHandedAtTheSourceVolume) {
 
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   pw::sdl::AudioOut audio;
-  ASSERT_TRUE(audio.open(kScenes / "sounds"));
+  ASSERT_TRUE(audio.open(pw::readSoundBank(kScenes / "sounds")));
   audio.finishMaking();
   const auto gains = pw::sourceGains(kScenes);
   EXPECT_FLOAT_EQ(gains.at("music"), 0.6f);  // the menu's music source

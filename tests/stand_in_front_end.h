@@ -29,7 +29,6 @@ class StandInFrontEnd : public pw::FrontEnd {
   int deviceUpdates = 0;
   // What the front end tells the game.
   bool online = true;
-  std::map<std::string, double> lengths;  // clips not listed last a second
 
   void start(pw::Device& device) override { device.online = online; }
   double nextFrameSeconds() override { return 1.0 / 60; }
@@ -54,10 +53,6 @@ class StandInFrontEnd : public pw::FrontEnd {
       if (o->audio->pendingPlay) soundsStarted.push_back(o->audio->clip);
       for (const std::string& clip : o->audio->pendingOneShots) soundsStarted.push_back(clip);
     }
-  }
-  double clipLength(const std::string& clip) const override {
-    auto it = lengths.find(clip);
-    return it == lengths.end() ? 1.0 : it->second;
   }
   void applyDevice(pw::Device&) override { ++deviceUpdates; }
   void openUrl(const std::string& url) override { pagesOpened.push_back(url); }

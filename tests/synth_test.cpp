@@ -262,9 +262,9 @@ TEST(SoundBank, UnknownAndBrokenClipsAreSilent) {
   EXPECT_EQ(bank.recipe("nothing"), nullptr);
   EXPECT_DOUBLE_EQ(bank.length("nothing"), 0);
 
-  const auto lengths = pw::clipLengths(kSounds);
-  EXPECT_GT(lengths("click"), 0);
-  EXPECT_DOUBLE_EQ(lengths("nothing"), 0);
+  const auto read = pw::readSoundBank(kSounds);
+  EXPECT_GT(read->length("click"), 0);
+  EXPECT_DOUBLE_EQ(read->length("nothing"), 0);
 }
 
 // Noise power around one frequency, averaged over windowed blocks (Goertzel).

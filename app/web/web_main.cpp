@@ -94,13 +94,13 @@ EMSCRIPTEN_KEEPALIVE int pw_start(unsigned seed, int online, int keepLog, const 
   for (std::string tag; std::getline(lines, tag) && tags.size() < 32;) tags.push_back(tag);
   config.language = pw::chooseLanguage(tags);
   try {
+    config.sounds = pw::readSoundBank(config.sceneRoot / "sounds");
     g->engine = std::make_unique<pw::Engine>(config, g->registry);
     pw::web::PageHooks hooks;
     hooks.openUrl = [](const std::string& url) { pageOpenUrl(url.c_str()); };
     hooks.keepAwake = [](bool on) { pageKeepAwake(on); };
-    g->frontEnd = std::make_unique<pw::web::WebFrontEnd>(
-        pw::clipLengths(config.sceneRoot / "sounds"), std::move(hooks));
-    g->frontEnd->enableSound(config.sceneRoot / "sounds");
+    g->frontEnd = std::make_unique<pw::web::WebFrontEnd>(std::move(hooks));
+    g->frontEnd->enableSound();
     g->engine->device().online = online != 0;
     pedalworks::ParentsSettings::stored(g->engine->prefs()).applyTo(g->engine->device());
     g->engine->log().setKeep(keepLog != 0);

@@ -24,7 +24,7 @@ constexpr Uint64 kLongestCloseMs = 100;
 }  // namespace
 
 struct AudioOut::Impl {
-  SoundBank bank;
+  std::shared_ptr<const SoundBank> bank;  // the clips' recipes, for as long as they play
   SDL_AudioDeviceID device = 0;
   Mixer mixer;                     // touched by the device's thread: only with the device locked
   std::optional<ClipMaker> clips;  // the mixer's voices point into its clips
@@ -91,10 +91,10 @@ struct AudioOut::Impl {
 AudioOut::AudioOut() : impl_(std::make_unique<Impl>()) {}
 AudioOut::~AudioOut() = default;
 
-bool AudioOut::open(const std::filesystem::path& soundRoot, Feed feed) {
+bool AudioOut::open(std::shared_ptr<const SoundBank> sounds, Feed feed) {
   Impl& m = *impl_;
   m.close();
-  m.bank = SoundBank(soundRoot);
+  m.bank = std::move(sounds);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     warnOnce(std::string("no sound device (") + SDL_GetError() + "); the game runs silent");
     return false;
@@ -115,8 +115,8 @@ bool AudioOut::open(const std::filesystem::path& soundRoot, Feed feed) {
     return false;
   }
   // The clips are made behind the frames.
-  m.clips.emplace(m.bank, [] { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW); });
-  m.voices.emplace(m.bank, *m.clips);
+  m.clips.emplace(*m.bank, [] { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW); });
+  m.voices.emplace(*m.bank, *m.clips);
   // Fed by hand, the device stays paused: its thread then plays silence and never mixes.
   if (feed == Feed::device) SDL_PauseAudioDevice(m.device, 0);
   return true;
@@ -143,13 +143,9 @@ bool AudioOut::closedOnSilence() const {
 void AudioOut::sync(Engine& engine) {
   Impl& m = *impl_;
   if (!m.device) return;
-  std::vector<VoicePolicy::Request> asked = m.voices->take(engine);
+  std::vector<VoicePolicy::Request> asked = m.voices->requests(engine);
   Impl::Locked mix(m);
   m.voices->play(engine, std::move(asked), mix.mixer);
-}
-
-double AudioOut::clipLength(const std::string& clip) const {
-  return impl_->bank.length(clip);
 }
 
 void AudioOut::finishMaking() {

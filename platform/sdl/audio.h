@@ -15,7 +15,8 @@
 
 namespace pw {
 class Engine;
-}
+class SoundBank;
+}  // namespace pw
 
 namespace pw::sdl {
 
@@ -33,9 +34,9 @@ class AudioOut {
   // once and the device closes soon after the fade.
   static constexpr std::size_t kBufferFrames = 512;
 
-  // Opens the device; false (after one warning) when there is none. Clip lengths are known
-  // either way.
-  bool open(const std::filesystem::path& soundRoot, Feed feed = Feed::device);
+  // Opens the device, to play clips made from `sounds` (Engine::sounds); false (after one
+  // warning) when there is none.
+  bool open(std::shared_ptr<const SoundBank> sounds, Feed feed = Feed::device);
   // Fades every voice out (the mixer's own 10 ms fade) and closes the device once it has
   // taken a buffer of silence after it, so that nothing stops mid-wave; the sound is off
   // until the next open. Going out of scope does the same.
@@ -45,12 +46,10 @@ class AudioOut {
   // With Feed::byHand: the next frames of the sum, interleaved stereo, taken the way the
   // device takes them; silence without a device.
   void mixNext(std::int16_t* out, std::size_t frames);
-  // Call after Engine::step: takes what the scene's audio sources asked for in that step
-  // (plays, stops, one-shots) and clears their requests; the voices they take are the voice
-  // policy's (platform/sound/voice_policy.h).
+  // Call after Engine::step: plays what the scene's audio sources asked for in that step
+  // (plays, stops, one-shots), on the voices the voice policy gives them
+  // (platform/sound/voice_policy.h). Engine::audioRequestsTaken clears the requests after.
   void sync(Engine& engine);
-  // Seconds; 0 for a clip without a recipe.
-  double clipLength(const std::string& clip) const;
   // Whether the source's own clip (not its one-shots) is sounding.
   bool playing(ObjectId source) const;
   // Blocks until every clip of the bank has been made; later plays start on the call itself.

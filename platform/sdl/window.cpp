@@ -271,12 +271,10 @@ WindowPlace windowPlace(const RunOptions& opt) {
 class WindowFrontEnd final : public FrontEnd {
  public:
   WindowFrontEnd(SDL_Window* window, SDL_Renderer* renderer, SvgRasteriser& rasteriser,
-                 std::function<double(const std::string&)> lengths, Device& device,
-                 SDL_Point windowed)
+                 Device& device, SDL_Point windowed)
       : window_(window),
         renderer_(renderer),
         painter_(renderer, rasteriser),
-        lengths_(std::move(lengths)),
         events_(window, timeline_, device, windowed),
         last_(SDL_GetPerformanceCounter()),
         pacer_(kFrame, now()) {}
@@ -357,10 +355,9 @@ class WindowFrontEnd final : public FrontEnd {
       audio_.reset();
       return;
     }
-    if (!audio_) audio_.emplace().open(engine.sceneRoot() / "sounds");
+    if (!audio_) audio_.emplace().open(engine.sounds());
     audio_->sync(engine);
   }
-  double clipLength(const std::string& clip) const override { return lengths_(clip); }
 
   void applyDevice(Device& device) override {
     applyToWindow(window_, device, events_.cursorVisible());
@@ -373,7 +370,6 @@ class WindowFrontEnd final : public FrontEnd {
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   Painter painter_;
-  std::function<double(const std::string&)> lengths_;
   std::optional<AudioOut> audio_;
   std::optional<SessionRecorder> recorder_;
   InputTimeline timeline_;
@@ -391,7 +387,6 @@ bool displayAvailable() {
 }
 
 int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
-              std::function<double(const std::string&)> clipLengths,
               const std::function<std::string(bool online)>& replayHeader) {
   // The first frame's pictures are rasterised while the window and its renderer open.
   SvgRasteriser rasteriser;
@@ -426,8 +421,8 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   }
   SDL_SetWindowMinimumSize(window.get(), 480, 270);
 
-  WindowFrontEnd frontEnd(window.get(), renderer.get(), rasteriser, std::move(clipLengths),
-                          engine.device(), {opt.windowWidth, opt.windowHeight});
+  WindowFrontEnd frontEnd(window.get(), renderer.get(), rasteriser, engine.device(),
+                          {opt.windowWidth, opt.windowHeight});
   GameLoop loop(engine, particles, frontEnd);
   if (!opt.recordFile.empty() &&
       !frontEnd.record(opt.recordFile, replayHeader(engine.device().online))) {

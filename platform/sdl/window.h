@@ -16,11 +16,9 @@ namespace pw::sdl {
 // Whether a window can be opened here (a display or a forced video driver).
 bool displayAvailable();
 // Runs the game in a window, as its front end, until it ends; returns the process exit code.
-// clipLengths: as the headless runs know them. With options.recordFile the session is
-// played at fixed 1/60 s frames and written there, after replayHeader(whether the game is
-// online): comment lines saying how to replay it.
+// With options.recordFile the session is played at fixed 1/60 s frames and written there,
+// after replayHeader(whether the game is online): comment lines saying how to replay it.
 int runWindow(Engine& engine, ParticleField& particles, const RunOptions& options,
-              std::function<double(const std::string&)> clipLengths,
               const std::function<std::string(bool online)>& replayHeader);
 // A screenshot writer for runs without a window: draws the current frame, exactly as the
 // window at 1280 x 720 would, into FILE (PNG) and returns an error text, empty on success.

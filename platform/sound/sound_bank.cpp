@@ -1,7 +1,5 @@
 #include "platform/sound/sound_bank.h"
 
-#include <memory>
-
 #include "platform/scene/scene_data_error.h"
 #include "platform/services/game_log.h"
 
@@ -50,13 +48,13 @@ namespace {
 
 }  // namespace
 
-std::function<double(const std::string&)> clipLengths(const std::filesystem::path& folder) {
+std::shared_ptr<const SoundBank> readSoundBank(const std::filesystem::path& folder) {
   auto bank = std::make_shared<const SoundBank>(folder);
   if (!bank->problems_.empty()) {
     const auto& p = bank->problems_.front();
     recipeFailed(p.file, p.line, p.what);
   }
-  return [bank](const std::string& clip) { return bank->length(clip); };
+  return bank;
 }
 
 bool hasRecipe(const std::filesystem::path& folder, const std::string& clip) {

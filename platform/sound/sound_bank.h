@@ -2,8 +2,8 @@
 // Every sound recipe of a folder by clip name (file name without .txt). Loading only
 // parses, so knowing clip lengths is cheap; rendering is left to whoever plays them.
 #include <filesystem>
-#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,13 +36,13 @@ class SoundBank {
     std::string what;
   };
   std::vector<Problem> problems_;  // errors_, by file and line
-  friend std::function<double(const std::string&)> clipLengths(const std::filesystem::path&);
+  friend std::shared_ptr<const SoundBank> readSoundBank(const std::filesystem::path&);
 };
 
-// Clip lengths from the recipes of a folder, for Engine::clipLength in runs without sound.
-// The game's start calls it: a recipe that does not parse throws SceneDataError naming the
-// recipe file and its line.
-std::function<double(const std::string&)> clipLengths(const std::filesystem::path& folder);
+// The recipes of a folder, for the engine (EngineConfig::sounds) and whoever plays them. The
+// game's start calls it: a recipe that does not parse throws SceneDataError naming the recipe
+// file and its line.
+std::shared_ptr<const SoundBank> readSoundBank(const std::filesystem::path& folder);
 
 // Whether the folder holds a recipe for the clip (false when there is none); a recipe that
 // cannot be read or does not parse throws SceneDataError naming the file and its line.

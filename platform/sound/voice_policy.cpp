@@ -25,7 +25,7 @@ bool gone(Engine& engine, ObjectId source) {
 
 VoicePolicy::VoicePolicy(const SoundBank& bank, ClipMaker& clips) : bank_(bank), clips_(clips) {}
 
-std::vector<VoicePolicy::Request> VoicePolicy::take(Engine& engine) {
+std::vector<VoicePolicy::Request> VoicePolicy::requests(const Engine& engine) {
   std::vector<Request> asked;
   for (ObjectId id : engine.world().order()) {
     SceneObject* o = engine.get(id);
@@ -33,11 +33,8 @@ std::vector<VoicePolicy::Request> VoicePolicy::take(Engine& engine) {
     AudioSource& a = *o->audio;
     if (a.pendingStop) asked.push_back({Request::Kind::stop, id, {}, false, 1});
     if (a.pendingPlay) asked.push_back({Request::Kind::play, id, a.clip, a.loop, a.volume});
-    for (std::string& clip : a.pendingOneShots)
-      asked.push_back({Request::Kind::once, id, std::move(clip), false, a.volume});
-    // Taken: a second call before the next step must not play them again.
-    a.pendingStop = a.pendingPlay = false;
-    a.pendingOneShots.clear();
+    for (const std::string& clip : a.pendingOneShots)
+      asked.push_back({Request::Kind::once, id, clip, false, a.volume});
   }
   makeAhead(engine);
   makeInTime(asked);

@@ -7,7 +7,7 @@
 // starts as soon as its clip is made; the clips of the scene and of the one announced next
 // (Engine::comingScene) are made ahead.
 //
-// Any front end drives it: take() with its mixer free, then play() with the mixer held still
+// Any front end drives it: requests() with its mixer free, then play() with the mixer held still
 // (SDL's audio thread mixes on its own).
 #include <cstddef>
 #include <string>
@@ -42,8 +42,8 @@ class VoicePolicy {
   VoicePolicy(const SoundBank& bank, ClipMaker& clips);
 
   // What the scene's audio sources asked for in the last step (plays, stops, one-shots), with
-  // their clips made in time. Takes them: a second call before the next step asks for nothing.
-  std::vector<Request> take(Engine& engine);
+  // their clips made in time. The requests stay until Engine::audioRequestsTaken.
+  std::vector<Request> requests(const Engine& engine);
   // Sounds them on the mixer, with the loops still waiting for their clip; sources whose
   // object is gone lose their voice, and live ones follow their volume.
   void play(Engine& engine, std::vector<Request> asked, Mixer& mixer);

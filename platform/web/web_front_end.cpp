@@ -55,11 +55,11 @@ void WebFrontEnd::draw(const Engine& engine, const std::vector<Particle>& partic
 
 // Muted, no mixer runs; it starts afresh as the parents' setting changes back.
 void WebFrontEnd::playAudio(Engine& engine) {
-  if (soundRoot_.empty() || engine.device().mute) {
+  if (!soundOn_ || engine.device().mute) {
     sound_.reset();
     return;
   }
-  if (!sound_) sound_ = std::make_unique<WebSound>(soundRoot_);
+  if (!sound_) sound_ = std::make_unique<WebSound>(engine.sounds());
   sound_->sync(engine);
 }
 

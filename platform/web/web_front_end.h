@@ -5,10 +5,10 @@
 // keep the screen awake) goes through the hooks the page's glue sets.
 // No browser call here itself, so the front end can be tested on the desktop.
 #include <deque>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/front_end.h"
 #include "platform/web/page_drawing.h"
@@ -23,8 +23,7 @@ struct PageHooks {
 
 class WebFrontEnd : public FrontEnd {
  public:
-  WebFrontEnd(std::function<double(const std::string&)> lengths, PageHooks hooks)
-      : lengths_(std::move(lengths)), hooks_(std::move(hooks)) {}
+  explicit WebFrontEnd(PageHooks hooks) : hooks_(std::move(hooks)) {}
 
   // The page's frame: seconds since the last one (0: a fixed 1/60 s, as the control
   // protocol steps) and the canvas's size in device pixels, dpr of them to a CSS pixel.
@@ -34,8 +33,8 @@ class WebFrontEnd : public FrontEnd {
   void back() { back_ = true; }
   // A key for the focus, by the engine's name for it ("Tab", "Return", "space", "Left" ...).
   void key(std::string name) { keys_.push_back(std::move(name)); }
-  // Sounds from the recipes under soundRoot; without it the game is silent.
-  void enableSound(std::filesystem::path soundRoot) { soundRoot_ = std::move(soundRoot); }
+  // Sounds, made from the engine's recipes (Engine::sounds); without it the game is silent.
+  void enableSound() { soundOn_ = true; }
   // The next frames of the sound, interleaved stereo; null while muted or silent.
   const std::vector<float>* mix(std::size_t frames);
 
@@ -43,7 +42,6 @@ class WebFrontEnd : public FrontEnd {
   bool readInput(Input& input) override;
   void playAudio(Engine& engine) override;
   void draw(const Engine& engine, const std::vector<Particle>& particles) override;
-  double clipLength(const std::string& clip) const override { return lengths_(clip); }
   void applyDevice(Device& device) override;
   void openUrl(const std::string& url) override;
 
@@ -56,10 +54,9 @@ class WebFrontEnd : public FrontEnd {
     Vec2 at;  // CSS pixels
     bool down;
   };
-  std::function<double(const std::string&)> lengths_;
   PageHooks hooks_;
   PageDrawing drawing_;
-  std::filesystem::path soundRoot_;
+  bool soundOn_ = false;
   std::unique_ptr<WebSound> sound_;  // none while muted
   std::deque<PointerEvent> events_;
   std::deque<std::string> keys_;  // one a frame

@@ -1,14 +1,15 @@
 #include "platform/web/web_sound.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pw::web {
 
-WebSound::WebSound(const std::filesystem::path& soundRoot)
-    : bank_(soundRoot), clips_(bank_), voices_(bank_, clips_) {}
+WebSound::WebSound(std::shared_ptr<const SoundBank> sounds)
+    : bank_(std::move(sounds)), clips_(*bank_), voices_(*bank_, clips_) {}
 
 void WebSound::sync(Engine& engine) {
-  voices_.play(engine, voices_.take(engine), mixer_);
+  voices_.play(engine, voices_.requests(engine), mixer_);
   clips_.makeQueued();
 }
 

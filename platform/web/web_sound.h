@@ -3,7 +3,6 @@
 // ramps and limiter) run with the frames, and the page takes the mixer's sum in pieces for
 // its audio thread (web/sound.js). There are no threads here: the clips the scenes make
 // ahead are made one a frame, and a clip wanted before it is made is made on the spot.
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -20,14 +19,15 @@ namespace pw::web {
 
 class WebSound {
  public:
-  explicit WebSound(const std::filesystem::path& soundRoot);
+  // Clips made from `sounds` (Engine::sounds), kept for as long as they play.
+  explicit WebSound(std::shared_ptr<const SoundBank> sounds);
   // After each step: what the scene asked for, onto the mixer; one clip made ahead.
   void sync(Engine& engine);
   // The next frames of the sum, interleaved stereo at kSampleRate, valid until the next call.
   const std::vector<float>& mix(std::size_t frames);
 
  private:
-  SoundBank bank_;
+  std::shared_ptr<const SoundBank> bank_;
   ClipMaker clips_;  // the mixer's voices point into its clips
   VoicePolicy voices_;
   Mixer mixer_;

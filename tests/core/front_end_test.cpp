@@ -106,11 +106,11 @@ TEST(FrontEnd, TheGameEndsWhenClosedWhenItQuitsOrOnBrokenSceneData) {
   }
 }
 
-TEST(FrontEnd, ClipLengthsAndPagesGoThroughTheFrontEndWhileItRuns) {
+TEST(FrontEnd, PagesGoThroughTheFrontEndWhileItRunsAndClipsLastTheirRecipe) {
   pwtest::Stage stage;
   stage.write("Test.json", R"({"objects": [{"name": "box"}]})");
+  stage.write("sounds/ding.txt", "tone dur=0.2 release=0.05\n");  // 0.25 s
   stage.frontEnd.online = false;
-  stage.frontEnd.lengths["ding"] = 0.25;
   pw::Engine& e = stage.start();
   EXPECT_FALSE(e.device().online) << "the front end says what it knows of the network";
   pw::SceneObject& box = stage.obj("box");
@@ -120,7 +120,7 @@ TEST(FrontEnd, ClipLengthsAndPagesGoThroughTheFrontEndWhileItRuns) {
   stage.run(0.2);
   EXPECT_TRUE(box.audioPlaying());
   stage.run(0.1);
-  EXPECT_FALSE(box.audioPlaying()) << "a clip ends when the front end says it does";
+  EXPECT_FALSE(box.audioPlaying()) << "a clip ends when its recipe does";
   EXPECT_EQ(stage.frontEnd.soundsStarted, std::vector<std::string>{"ding"}) << "heard once";
 
   e.device().openUrl("https://example.org/privacy");
@@ -132,7 +132,7 @@ TEST(FrontEnd, ClipLengthsAndPagesGoThroughTheFrontEndWhileItRuns) {
   EXPECT_FALSE(e.device().pageOpener);
   e.device().openUrl("https://example.org/after");
   EXPECT_EQ(e.device().openedUrls().size(), 3u);
-  EXPECT_EQ(e.clipLength("ding"), 1.0);
+  EXPECT_EQ(e.clipLength("ding"), 0.25) << "the engine's own lengths, with or without a front end";
 }
 
 }  // namespace

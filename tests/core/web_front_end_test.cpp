@@ -18,7 +18,7 @@ namespace {
 
 struct Page {
   pwtest::Stage stage = pwtest::Stage::game();
-  pw::web::WebFrontEnd frontEnd{[](const std::string&) { return 1.0; }, {}};
+  pw::web::WebFrontEnd frontEnd{{}};
   std::unique_ptr<pw::GameLoop> loop;
   Page(int width, int height, double dpr) {
     stage.start("Scene1");
@@ -91,7 +91,7 @@ TEST(WebFrontEnd, TheDrawingFitsThePictureIntoAnyCanvasWithABorder) {
 
 TEST(WebFrontEnd, TheMenuIsHeardThroughTheGamesMixerAndMutedIsSilent) {
   Page page(1280, 720, 1);
-  page.frontEnd.enableSound(std::filesystem::path(PW_SOURCE_DIR) / "scenes" / "sounds");
+  page.frontEnd.enableSound();
   float loudest = 0;
   for (int i = 0; i < 240; ++i) {  // a frame's worth of sound a frame; a tap sounds at 3 s
     if (i == 180) {
