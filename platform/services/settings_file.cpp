@@ -124,7 +124,7 @@ void removeLeftovers(const std::filesystem::path& dir) {
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
     const std::string name = e.path().filename().string();
-    if (name.compare(0, stem.size(), stem) != 0) continue;
+    if (!name.starts_with(stem)) continue;
     const char* from = name.data() + stem.size();
     const char* to = name.data() + name.size();
     pid_t pid = 0;

@@ -88,7 +88,8 @@ Loudness LoudnessMeter::result(bool loop) const {
   const auto loudest = std::size_t(std::max_element(power.begin(), power.end()) - power.begin());
   out.momentaryMax = lufs(power[loudest]);
   // The window that ends after hop w begins three hops before it.
-  const long long first = static_cast<long long>(loudest) - (kHopsPerWindow - 1);
+  const long long first =
+      static_cast<long long>(loudest) - static_cast<long long>(kHopsPerWindow - 1);
   out.loudestFrame =
       kHop * std::size_t(loop ? (first + static_cast<long long>(n)) % static_cast<long long>(n)
                               : std::max(0LL, first));
