@@ -16,11 +16,6 @@ constexpr std::array<float, kTyres> kButtonY{1.047467f, -0.38f, -1.77f};
 constexpr std::array<float, kTyres> kButtonDelay{0.1f, 0.3f, 0.5f};
 }  // namespace
 
-const pw::Callable* s10::findCall(std::string_view name) const {
-  if (const pw::Callable* c = pw::findOwnCall<s10>(name)) return c;
-  return StepScene::findCall(name);
-}
-
 void s10::setUp() {
   for (int i = 0; i < kTyres; ++i) {
     pw::TweenRow in =

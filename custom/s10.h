@@ -5,13 +5,12 @@
 #include "frame/step_scene.h"
 
 class s10 final : public StepScene {
-  PW_BEHAVIOUR(s10)
+  PW_BEHAVIOUR(s10, StepScene)
  public:
   void objbtn();
   void tyre(int num);
   void resetrot();
 
-  const pw::Callable* findCall(std::string_view name) const override;
   static constexpr auto callTable() {
     return std::array{pw::member<&s10::objbtn>("objbtn"), pw::member<&s10::tyre>("tyre"),
                       pw::member<&s10::resetrot>("resetrot")};

@@ -22,11 +22,6 @@ constexpr pw::Vec3 kWipeStart{-1.340817f, -0.7916762f, 0};
 constexpr pw::Vec2 kWipeEnd{4.093076f, 0.1010347f};
 }  // namespace
 
-const pw::Callable* s11::findCall(std::string_view name) const {
-  if (const pw::Callable* c = pw::findOwnCall<s11>(name)) return c;
-  return StepScene::findCall(name);
-}
-
 void s11::setUp() {
   need(carried_bicycle::kName).localPosition = kBicycle;
   need("samplepaint").localPosition = {kSample.x, kSample.y, 0};

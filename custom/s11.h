@@ -5,13 +5,12 @@
 #include "frame/step_scene.h"
 
 class s11 final : public StepScene {
-  PW_BEHAVIOUR(s11)
+  PW_BEHAVIOUR(s11, StepScene)
  public:
   void objbtn();
   void paint(int num);
   void previouscolor();
 
-  const pw::Callable* findCall(std::string_view name) const override;
   static constexpr auto callTable() {
     return std::array{pw::member<&s11::objbtn>("objbtn"), pw::member<&s11::paint>("paint"),
                       pw::member<&s11::previouscolor>("previouscolor")};

@@ -31,11 +31,6 @@ constexpr std::array<Spot, 10> kStickers{{{-0.005995f, -0.064f},
 
 }  // namespace
 
-const pw::Callable* s12::findCall(std::string_view name) const {
-  if (const pw::Callable* c = pw::findOwnCall<s12>(name)) return c;
-  return StepScene::findCall(name);
-}
-
 void s12::setUp() {
   setPressable("down", false);
   brighten("down", false);

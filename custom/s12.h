@@ -5,7 +5,7 @@
 #include "frame/step_scene.h"
 
 class s12 final : public StepScene {
-  PW_BEHAVIOUR(s12)
+  PW_BEHAVIOUR(s12, StepScene)
  public:
   void up();
   void nextBtnfalse();
@@ -13,7 +13,6 @@ class s12 final : public StepScene {
   void backBtnfalse();
   void sticker(int num);
 
-  const pw::Callable* findCall(std::string_view name) const override;
   static constexpr auto callTable() {
     return std::array{pw::member<&s12::up>("up"), pw::member<&s12::nextBtnfalse>("nextBtnfalse"),
                       pw::member<&s12::down>("down"),

@@ -8,11 +8,6 @@
 using pw::Ease;
 using pw::Loop;
 
-const pw::Callable* s13::findCall(std::string_view name) const {
-  if (const pw::Callable* c = pw::findOwnCall<s13>(name)) return c;
-  return StepScene::findCall(name);
-}
-
 void s13::setUp() {
   tween(pw::moveTo("text", {-0.96f, 1.272927f}, 1, 0, Ease::easeOutElastic)
             .then(pw::call<&s13::btn>()));

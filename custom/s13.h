@@ -4,7 +4,7 @@
 #include "frame/step_scene.h"
 
 class s13 final : public StepScene {
-  PW_BEHAVIOUR(s13)
+  PW_BEHAVIOUR(s13, StepScene)
  public:
   void btn();
   void btneffect();
@@ -12,7 +12,6 @@ class s13 final : public StepScene {
   void retry();
   void rateus() {}
 
-  const pw::Callable* findCall(std::string_view name) const override;
   static constexpr auto callTable() {
     return std::array{pw::member<&s13::btn>("btn"), pw::member<&s13::btneffect>("btneffect"),
                       pw::member<&s13::home>("home"), pw::member<&s13::retry>("retry"),

@@ -4,11 +4,6 @@
 
 #include "platform/engine.h"
 
-const pw::Field* SpriteTwin::findField(std::string_view name) const {
-  static constexpr std::array kFields{pw::field<&SpriteTwin::source>("source")};
-  return pw::lookupField(kFields, name);
-}
-
 void SpriteTwin::update() {
   const pw::SceneObject* from = engine().get(source);
   pw::SceneObject* own = self();

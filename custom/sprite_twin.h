@@ -5,11 +5,13 @@
 #include "platform/scene/behaviour.h"
 
 class SpriteTwin final : public pw::Behaviour {
-  PW_BEHAVIOUR(SpriteTwin)
+  PW_BEHAVIOUR(SpriteTwin, pw::Behaviour)
  public:
   pw::ObjectId source;
 
   void update() override;
 
-  const pw::Field* findField(std::string_view name) const override;
+  static constexpr auto fieldTable() {
+    return std::array{pw::field<&SpriteTwin::source>("source")};
+  }
 };

@@ -11,7 +11,7 @@
 class DragRules;
 
 class dg final : public pw::Behaviour {
-  PW_BEHAVIOUR(dg)
+  PW_BEHAVIOUR(dg, pw::Behaviour)
  public:
   pw::Event<> ActionDownEvent, ActionMoveEvent, ActionUpEvent;
   pw::Vec3 myPos;     // rest position: the local position when this controller started

@@ -4,10 +4,6 @@
 
 #include "platform/engine.h"
 
-const pw::Callable* BlinkEffect::findCall(std::string_view name) const {
-  return pw::findOwnCall<BlinkEffect>(name);
-}
-
 pw::Task BlinkEffect::blinkEffect() {
   // One sequence that loops, rather than one that starts its successor: same timing,
   // and nothing piles up.

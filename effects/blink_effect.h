@@ -3,10 +3,9 @@
 #include "platform/scene/behaviour.h"
 
 class BlinkEffect final : public pw::Behaviour {
-  PW_BEHAVIOUR(BlinkEffect)
+  PW_BEHAVIOUR(BlinkEffect, pw::Behaviour)
  public:
   void start() override { startSequence(blinkEffect()); }
-  const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
   static constexpr auto callTable() {
     return std::array{pw::member<&BlinkEffect::blinkEffect>("blinkEffect")};

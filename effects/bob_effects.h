@@ -13,17 +13,17 @@ class BobEffect : public pw::Behaviour {
 };
 
 class DownArrowEffect final : public BobEffect {
-  PW_BEHAVIOUR(DownArrowEffect)
+  PW_BEHAVIOUR(DownArrowEffect, BobEffect)
   pw::Vec3 offset() const override { return {0, -0.2f, 0}; }
 };
 
 // Despite its name it bobs towards +x, to the right.
 class LeftArrowEffect final : public BobEffect {
-  PW_BEHAVIOUR(LeftArrowEffect)
+  PW_BEHAVIOUR(LeftArrowEffect, BobEffect)
   pw::Vec3 offset() const override { return {0.2f, 0, 0}; }
 };
 
 class arrowneweffect final : public BobEffect {
-  PW_BEHAVIOUR(arrowneweffect)
+  PW_BEHAVIOUR(arrowneweffect, BobEffect)
   pw::Vec3 offset() const override { return {-0.2f, -0.2f, 0}; }
 };

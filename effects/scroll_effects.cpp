@@ -6,12 +6,6 @@
 
 #include "platform/engine.h"
 
-const pw::Field* ScrollScript::findField(std::string_view n) const {
-  static constexpr std::array kFields{pw::field<&ScrollScript::speed>("speed"),
-                                      pw::field<&ScrollScript::direction>("direction")};
-  return pw::lookupField(kFields, n);
-}
-
 void ScrollScript::update() {
   pw::SceneObject* o = self();
   const float dt = static_cast<float>(engine().clock().frameTime);
@@ -23,11 +17,6 @@ void ScrollScript::update() {
   const pw::Vec3 p = o->worldPosition();
   o->setWorldPosition(
       {p.x + dx * std::cos(r) - dy * std::sin(r), p.y + dx * std::sin(r) + dy * std::cos(r), p.z});
-}
-
-const pw::Field* bgScrollling::findField(std::string_view n) const {
-  static constexpr std::array kFields{pw::field<&bgScrollling::speed>("speed")};
-  return pw::lookupField(kFields, n);
 }
 
 void bgScrollling::start() {
@@ -57,13 +46,6 @@ void bgScrollling::update() {
 void bgScrollling::onDisable() {
   pw::SceneObject* o = self();
   if (saved && o && o->material) engine().materialOffset(o->material->name) = savedOffset;
-}
-
-const pw::Field* TimeHandler::findField(std::string_view n) const {
-  static constexpr std::array kFields{pw::field<&TimeHandler::f_Seconds>("f_Seconds"),
-                                      pw::field<&TimeHandler::f_Munites>("f_Munites"),
-                                      pw::field<&TimeHandler::f_Miliseconds>("f_Miliseconds")};
-  return pw::lookupField(kFields, n);
 }
 
 void TimeHandler::start() {

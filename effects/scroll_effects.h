@@ -5,24 +5,29 @@
 
 // Drifts the object along its own axes, without end.
 class ScrollScript final : public pw::Behaviour {
-  PW_BEHAVIOUR(ScrollScript)
+  PW_BEHAVIOUR(ScrollScript, pw::Behaviour)
  public:
   pw::Vec2 speed{3, 0};
   pw::Vec2 direction{-1, 0};
   void update() override;
-  const pw::Field* findField(std::string_view n) const override;
+  static constexpr auto fieldTable() {
+    return std::array{pw::field<&ScrollScript::speed>("speed"),
+                      pw::field<&ScrollScript::direction>("direction")};
+  }
 };
 
 // Scrolls the picture inside the object by its shared material's offset, which depends
 // only on game time, so objects sharing the material scroll as one.
 class bgScrollling final : public pw::Behaviour {
-  PW_BEHAVIOUR(bgScrollling)
+  PW_BEHAVIOUR(bgScrollling, pw::Behaviour)
  public:
   float speed = 0;  // texture widths per second
   void start() override;
   void update() override;
   void onDisable() override;
-  const pw::Field* findField(std::string_view n) const override;
+  static constexpr auto fieldTable() {
+    return std::array{pw::field<&bgScrollling::speed>("speed")};
+  }
 
  private:
   pw::Vec2 savedOffset;
@@ -31,11 +36,15 @@ class bgScrollling final : public pw::Behaviour {
 
 // Holds the text of a timer display and its three values; it changes nothing itself.
 class TimeHandler final : public pw::Behaviour {
-  PW_BEHAVIOUR(TimeHandler)
+  PW_BEHAVIOUR(TimeHandler, pw::Behaviour)
  public:
   float f_Seconds = 50, f_Munites = 0, f_Miliseconds = 0;
   void start() override;
-  const pw::Field* findField(std::string_view n) const override;
+  static constexpr auto fieldTable() {
+    return std::array{pw::field<&TimeHandler::f_Seconds>("f_Seconds"),
+                      pw::field<&TimeHandler::f_Munites>("f_Munites"),
+                      pw::field<&TimeHandler::f_Miliseconds>("f_Miliseconds")};
+  }
   bool hasTimer() const { return static_cast<bool>(timer); }
 
  private:

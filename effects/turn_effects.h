@@ -18,18 +18,18 @@ class TurnEffect : public pw::Behaviour {
 
 // Rocks between +5 and -5 degrees.
 class ButtonEffect final : public TurnEffect {
-  PW_BEHAVIOUR(ButtonEffect)
+  PW_BEHAVIOUR(ButtonEffect, TurnEffect)
   Turn turn() const override { return {5, -5, 45, false, true}; }
 };
 
 // Spins clockwise at 45 degrees a second without end.
 class LoopRotate final : public TurnEffect {
-  PW_BEHAVIOUR(LoopRotate)
+  PW_BEHAVIOUR(LoopRotate, TurnEffect)
   Turn turn() const override { return {0, -1080, 45, true, false}; }
 };
 
 // Spins clockwise at 20 degrees a second for about twelve minutes, then stops.
 class Rotation final : public TurnEffect {
-  PW_BEHAVIOUR(Rotation)
+  PW_BEHAVIOUR(Rotation, TurnEffect)
   Turn turn() const override { return {5, -15000, 20, false, false}; }
 };

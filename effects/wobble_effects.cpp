@@ -4,10 +4,6 @@
 
 #include "platform/engine.h"
 
-const pw::Callable* WobbleEffect::findCall(std::string_view name) const {
-  return pw::findOwnCall<WobbleEffect>(name);
-}
-
 void WobbleEffect::start() {
   const Shape s = shape();
   engine().tweens().start(pw::TweenRequest::scale(objectId())

@@ -5,10 +5,10 @@
 #include "platform/scene/behaviour.h"
 
 class WobbleEffect : public pw::Behaviour {
+  PW_TABLES(WobbleEffect, pw::Behaviour)
  public:
   void start() override;
   void scaleeffect();
-  const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
   static constexpr auto callTable() {
     return std::array{pw::member<&WobbleEffect::scaleeffect>("scaleeffect")};
@@ -23,16 +23,16 @@ class WobbleEffect : public pw::Behaviour {
 };
 
 class jellyeffect final : public WobbleEffect {
-  PW_BEHAVIOUR(jellyeffect)
+  PW_BEHAVIOUR(jellyeffect, WobbleEffect)
   Shape shape() const override { return {0.9f, 1.0f, 0.3f, pw::Ease::easeOutElastic}; }
 };
 
 class tyreeffect final : public WobbleEffect {
-  PW_BEHAVIOUR(tyreeffect)
+  PW_BEHAVIOUR(tyreeffect, WobbleEffect)
   Shape shape() const override { return {0.7f, 0.9f, 0.3f, pw::Ease::easeOutElastic}; }
 };
 
 class scale2 final : public WobbleEffect {
-  PW_BEHAVIOUR(scale2)
+  PW_BEHAVIOUR(scale2, WobbleEffect)
   Shape shape() const override { return {0.85f, 1.0f, 0.8f, pw::Ease::spring}; }
 };

@@ -4,7 +4,7 @@
 #include "platform/scene/behaviour.h"
 
 class BgSoundController final : public pw::Behaviour {
-  PW_BEHAVIOUR(BgSoundController)
+  PW_BEHAVIOUR(BgSoundController, pw::Behaviour)
  public:
   // The keeper that lives, or null; never creates one.
   static BgSoundController* Instance() { return instance_; }

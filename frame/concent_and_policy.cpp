@@ -5,16 +5,6 @@
 #include "frame/s1.h"
 #include "platform/engine.h"
 
-const pw::Callable* ConcentAndPolicy::findCall(std::string_view name) const {
-  return pw::findOwnCall<ConcentAndPolicy>(name);
-}
-
-const pw::Field* ConcentAndPolicy::findField(std::string_view name) const {
-  static constexpr std::array kFields{pw::field<&ConcentAndPolicy::privacyPanel>("privacyPanel"),
-                                      pw::field<&ConcentAndPolicy::mainme>("mainme")};
-  return pw::lookupField(kFields, name);
-}
-
 void ConcentAndPolicy::ShowPrivacy() {
   if (pw::SceneObject* panel = engine().get(privacyPanel)) panel->setActive(false);
   // Nothing counts as accepted: the popup comes back at the next launch.

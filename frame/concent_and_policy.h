@@ -4,7 +4,7 @@
 #include "platform/scene/behaviour.h"
 
 class ConcentAndPolicy final : public pw::Behaviour {
-  PW_BEHAVIOUR(ConcentAndPolicy)
+  PW_BEHAVIOUR(ConcentAndPolicy, pw::Behaviour)
  public:
   pw::ObjectId privacyPanel;
   pw::ObjectId mainme;  // the object carrying the menu controller
@@ -12,11 +12,13 @@ class ConcentAndPolicy final : public pw::Behaviour {
   void ShowPrivacy();
   void PrivacyOkay();
 
-  const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
   static constexpr auto callTable() {
     return std::array{pw::member<&ConcentAndPolicy::ShowPrivacy>("ShowPrivacy"),
                       pw::member<&ConcentAndPolicy::PrivacyOkay>("PrivacyOkay")};
   }
-  const pw::Field* findField(std::string_view name) const override;
+  static constexpr auto fieldTable() {
+    return std::array{pw::field<&ConcentAndPolicy::privacyPanel>("privacyPanel"),
+                      pw::field<&ConcentAndPolicy::mainme>("mainme")};
+  }
 };

@@ -11,10 +11,6 @@ pw::TweenRequest slideTo(pw::ObjectId dialog, float x) {
 }
 }  // namespace
 
-const pw::Callable* ExitDialog::findCall(std::string_view name) const {
-  return pw::findOwnCall<ExitDialog>(name);
-}
-
 void ExitDialog::update() {
   coverWhileShown();
   // Held, not just pressed: the same request every frame is dropped while it runs.

@@ -5,12 +5,11 @@
 #include "platform/scene/behaviour.h"
 
 class ExitDialog final : public pw::Behaviour {
-  PW_BEHAVIOUR(ExitDialog)
+  PW_BEHAVIOUR(ExitDialog, pw::Behaviour)
  public:
   void update() override;
   void BtnYes();
   void BtnNo();
-  const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
   static constexpr auto callTable() {
     return std::array{pw::member<&ExitDialog::BtnYes>("BtnYes"),

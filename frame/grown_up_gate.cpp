@@ -6,17 +6,6 @@
 #include "frame/touch_button.h"
 #include "platform/engine.h"
 
-const pw::Callable* GrownUpGate::findCall(std::string_view name) const {
-  return pw::findOwnCall<GrownUpGate>(name);
-}
-
-const pw::Field* GrownUpGate::findField(std::string_view name) const {
-  static constexpr std::array kFields{pw::field<&GrownUpGate::panel>("panel"),
-                                      pw::field<&GrownUpGate::question>("question"),
-                                      pw::field<&GrownUpGate::progress>("progress")};
-  return pw::lookupField(kFields, name);
-}
-
 void GrownUpGate::start() {
   if (pw::SceneObject* p = engine().get(panel)) p->setActive(false);
 }

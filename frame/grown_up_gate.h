@@ -12,7 +12,7 @@
 #include "platform/scene/behaviour.h"
 
 class GrownUpGate final : public pw::Behaviour {
-  PW_BEHAVIOUR(GrownUpGate)
+  PW_BEHAVIOUR(GrownUpGate, pw::Behaviour)
  public:
   pw::ObjectId panel;     // shown while the gate asks; it covers the scene behind
   pw::ObjectId question;  // the text that asks
@@ -37,13 +37,16 @@ class GrownUpGate final : public pw::Behaviour {
   void start() override;
   void update() override;
 
-  const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
   static constexpr auto callTable() {
     return std::array{pw::member<&GrownUpGate::Close>("Close"),
                       pw::member<&GrownUpGate::Digit>("Digit")};
   }
-  const pw::Field* findField(std::string_view name) const override;
+  static constexpr auto fieldTable() {
+    return std::array{pw::field<&GrownUpGate::panel>("panel"),
+                      pw::field<&GrownUpGate::question>("question"),
+                      pw::field<&GrownUpGate::progress>("progress")};
+  }
 
  private:
   void wrong();

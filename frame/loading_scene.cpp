@@ -10,13 +10,6 @@ void LoadingScene::leaveFor(pw::Engine& engine, const std::string& scene) {
   engine.loadScene("loading");
 }
 
-const pw::Field* LoadingScene::findField(std::string_view n) const {
-  static constexpr std::array kFields{pw::field<&LoadingScene::BarFilling>("BarFilling"),
-                                      pw::field<&LoadingScene::Loading>("Loading"),
-                                      pw::field<&LoadingScene::LoadingAd>("LoadingAd")};
-  return pw::lookupField(kFields, n);
-}
-
 void LoadingScene::start() {
   engine().writeLog("loading");
   engine().announceComingScene(SceneName.empty() ? "Scene1" : SceneName);

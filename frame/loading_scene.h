@@ -6,7 +6,7 @@
 #include "platform/scene/behaviour.h"
 
 class LoadingScene : public pw::Behaviour {
-  PW_BEHAVIOUR(LoadingScene)
+  PW_BEHAVIOUR(LoadingScene, pw::Behaviour)
  public:
   static inline std::string SceneName;  // the scene to open when the bar is full
 
@@ -14,7 +14,11 @@ class LoadingScene : public pw::Behaviour {
   static void leaveFor(pw::Engine& engine, const std::string& scene);
 
   void start() override;
-  const pw::Field* findField(std::string_view n) const override;
+  static constexpr auto fieldTable() {
+    return std::array{pw::field<&LoadingScene::BarFilling>("BarFilling"),
+                      pw::field<&LoadingScene::Loading>("Loading"),
+                      pw::field<&LoadingScene::LoadingAd>("LoadingAd")};
+  }
 
  private:
   pw::Task fill();

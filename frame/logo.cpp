@@ -5,10 +5,6 @@
 #include "frame/s1.h"
 #include "platform/engine.h"
 
-const pw::Callable* Logo::findCall(std::string_view name) const {
-  return pw::findOwnCall<Logo>(name);
-}
-
 void Logo::popWord(const char* word, pw::CallName then) {
   pw::SceneObject* o = find(word);
   if (!o) return;

@@ -6,7 +6,7 @@
 #include "platform/scene/behaviour.h"
 
 class Logo final : public pw::Behaviour {
-  PW_BEHAVIOUR(Logo)
+  PW_BEHAVIOUR(Logo, pw::Behaviour)
  public:
   void StartLogo();
   void ScaleTazo();
@@ -16,7 +16,6 @@ class Logo final : public pw::Behaviour {
   void StartMenu();
   void HideCard();
 
-  const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
   static constexpr auto callTable() {
     return std::array{pw::member<&Logo::StartLogo>("StartLogo"),

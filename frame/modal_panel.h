@@ -7,7 +7,7 @@
 #include "platform/scene/behaviour.h"
 
 class ModalPanel final : public pw::Behaviour {
-  PW_BEHAVIOUR(ModalPanel)
+  PW_BEHAVIOUR(ModalPanel, pw::Behaviour)
  public:
   static constexpr float kDimmed = 0.5f;  // the tint alpha of a button that cannot be pressed
 

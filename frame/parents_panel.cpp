@@ -4,20 +4,6 @@
 
 #include "platform/engine.h"
 
-const pw::Callable* ParentsPanel::findCall(std::string_view name) const {
-  return pw::findOwnCall<ParentsPanel>(name);
-}
-
-const pw::Field* ParentsPanel::findField(std::string_view name) const {
-  static constexpr std::array kFields{pw::field<&ParentsPanel::panel>("panel"),
-                                      pw::field<&ParentsPanel::soundButton>("soundButton"),
-                                      pw::field<&ParentsPanel::musicButton>("musicButton"),
-                                      pw::field<&ParentsPanel::kioskButton>("kioskButton"),
-                                      pw::field<&ParentsPanel::scanButton>("scanButton"),
-                                      pw::field<&ParentsPanel::scanState>("scanState")};
-  return pw::lookupField(kFields, name);
-}
-
 void ParentsPanel::start() {
   if (pw::SceneObject* p = engine().get(panel)) p->setActive(false);
 }

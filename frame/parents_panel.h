@@ -9,7 +9,7 @@
 #include "platform/scene/behaviour.h"
 
 class ParentsPanel final : public pw::Behaviour {
-  PW_BEHAVIOUR(ParentsPanel)
+  PW_BEHAVIOUR(ParentsPanel, pw::Behaviour)
  public:
   pw::ObjectId panel;  // shown while open; it covers the scene behind
   pw::ObjectId soundButton, musicButton, kioskButton, scanButton;
@@ -23,7 +23,6 @@ class ParentsPanel final : public pw::Behaviour {
   void ToggleKiosk();
   void ToggleScan();
 
-  const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
   static constexpr auto callTable() {
     return std::array{pw::member<&ParentsPanel::Open>("Open"),
@@ -33,7 +32,14 @@ class ParentsPanel final : public pw::Behaviour {
                       pw::member<&ParentsPanel::ToggleKiosk>("ToggleKiosk"),
                       pw::member<&ParentsPanel::ToggleScan>("ToggleScan")};
   }
-  const pw::Field* findField(std::string_view name) const override;
+  static constexpr auto fieldTable() {
+    return std::array{pw::field<&ParentsPanel::panel>("panel"),
+                      pw::field<&ParentsPanel::soundButton>("soundButton"),
+                      pw::field<&ParentsPanel::musicButton>("musicButton"),
+                      pw::field<&ParentsPanel::kioskButton>("kioskButton"),
+                      pw::field<&ParentsPanel::scanButton>("scanButton"),
+                      pw::field<&ParentsPanel::scanState>("scanState")};
+  }
 
  private:
   // Flips the setting and stores it under key; false when it could not be stored.

@@ -11,19 +11,6 @@
 #include "frame/parents_panel.h"
 #include "platform/engine.h"
 
-const pw::Callable* s1::findCall(std::string_view name) const {
-  return pw::findOwnCall<s1>(name);
-}
-
-const pw::Field* s1::findField(std::string_view name) const {
-  static constexpr std::array kFields{pw::field<&s1::privacyPolicyPopup>("privacyPolicyPopup"),
-                                      pw::field<&s1::grownUpGate>("grownUpGate"),
-                                      pw::field<&s1::parentsSettings>("parentsSettings"),
-                                      pw::field<&s1::packageName>("packageName"),
-                                      pw::field<&s1::storeAddress>("storeAddress")};
-  return pw::lookupField(kFields, name);
-}
-
 void s1::start() {
   pw::Device& device = engine().device();
   device.multiTouch = false;

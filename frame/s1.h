@@ -7,7 +7,7 @@
 #include "platform/scene/behaviour.h"
 
 class s1 final : public pw::Behaviour {
-  PW_BEHAVIOUR(s1)
+  PW_BEHAVIOUR(s1, pw::Behaviour)
  public:
   pw::ObjectId privacyPolicyPopup;
   pw::ObjectId grownUpGate;      // the object carrying the GrownUpGate
@@ -35,7 +35,6 @@ class s1 final : public pw::Behaviour {
   // menu in, the closing does, so the menu is never left without its buttons.
   void popupClosed();
 
-  const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
   static constexpr auto callTable() {
     return std::array{pw::member<&s1::StartMenuObjects>("StartMenuObjects"),
@@ -48,7 +47,13 @@ class s1 final : public pw::Behaviour {
                       pw::member<&s1::openStore>("openStore"),
                       pw::member<&s1::parents>("parents")};
   }
-  const pw::Field* findField(std::string_view name) const override;
+  static constexpr auto fieldTable() {
+    return std::array{pw::field<&s1::privacyPolicyPopup>("privacyPolicyPopup"),
+                      pw::field<&s1::grownUpGate>("grownUpGate"),
+                      pw::field<&s1::parentsSettings>("parentsSettings"),
+                      pw::field<&s1::packageName>("packageName"),
+                      pw::field<&s1::storeAddress>("storeAddress")};
+  }
 
  private:
   void behindGate(pw::ObjectId target, pw::CallName member);

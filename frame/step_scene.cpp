@@ -15,10 +15,6 @@ const std::vector<std::string_view>& StepScene::allBursts() {
   return kAll;
 }
 
-const pw::Callable* StepScene::findCall(std::string_view name) const {
-  return pw::findOwnCall<StepScene>(name);
-}
-
 void StepScene::start() {
   engine().ads().hideBanner();
   setUp();

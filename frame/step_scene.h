@@ -11,6 +11,7 @@
 #include "platform/scene/behaviour.h"
 
 class StepScene : public pw::Behaviour {
+  PW_TABLES(StepScene, pw::Behaviour)
  public:
   // The end of a station: "next" slides in, a sound plays, particles burst.
   struct Flourish {
@@ -23,7 +24,6 @@ class StepScene : public pw::Behaviour {
   static const std::vector<std::string_view>& allBursts();  // endpar1..5, starpar1..2
 
   void start() final;
-  const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
   static constexpr auto callTable() {
     return std::array{pw::member<&StepScene::btndown>("btndown"),

@@ -5,26 +5,6 @@
 
 #include "platform/engine.h"
 
-const pw::Field* TouchButton::findField(std::string_view n) const {
-  static constexpr std::array kFields{
-      pw::field<&TouchButton::ObjectNumber>("ObjectNumber"),
-      pw::field<&TouchButton::buttonDownSprite>("buttonDownSprite"),
-      pw::field<&TouchButton::buttonUpSprite>("buttonUpSprite"),
-      pw::field<&TouchButton::buttonPressedSprite>("buttonPressedSprite"),
-      pw::field<&TouchButton::buttonDownSound>("buttonDownSound"),
-      pw::field<&TouchButton::buttonUpSound>("buttonUpSound"),
-      pw::field<&TouchButton::buttonPressedSound>("buttonPressedSound"),
-      pw::field<&TouchButton::targetObject>("targetObject"),
-      pw::field<&TouchButton::TouchDown>("TouchDown"),
-      pw::field<&TouchButton::TouchUp>("TouchUp"),
-      pw::field<&TouchButton::targetScale>("targetScale"),
-      pw::field<&TouchButton::scaleTime>("scaleTime"),
-      pw::field<&TouchButton::pressedWaitTime>("pressedWaitTime"),
-      pw::field<&TouchButton::grownUps>("grownUps"),
-  };
-  return pw::lookupField(kFields, n);
-}
-
 std::optional<pw::ButtonInfo> TouchButton::buttonInfo() const {
   pw::SceneObject* t = engine().get(targetObject);
   return pw::ButtonInfo{enabled(), TouchDown, TouchUp, t ? t->name() : "", ObjectNumber};

@@ -9,7 +9,7 @@
 #include "platform/scene/event.h"
 
 class TouchButton : public pw::Behaviour {
-  PW_BEHAVIOUR(TouchButton)
+  PW_BEHAVIOUR(TouchButton, pw::Behaviour)
  public:
   int ObjectNumber = 0;  // 0: calls without an argument
   std::string buttonDownSprite, buttonUpSprite, buttonPressedSprite;
@@ -28,7 +28,24 @@ class TouchButton : public pw::Behaviour {
   void onEnable() override { buttonDown = false; }
   void start() override;
   void update() override;
-  const pw::Field* findField(std::string_view n) const override;
+  static constexpr auto fieldTable() {
+    return std::array{
+        pw::field<&TouchButton::ObjectNumber>("ObjectNumber"),
+        pw::field<&TouchButton::buttonDownSprite>("buttonDownSprite"),
+        pw::field<&TouchButton::buttonUpSprite>("buttonUpSprite"),
+        pw::field<&TouchButton::buttonPressedSprite>("buttonPressedSprite"),
+        pw::field<&TouchButton::buttonDownSound>("buttonDownSound"),
+        pw::field<&TouchButton::buttonUpSound>("buttonUpSound"),
+        pw::field<&TouchButton::buttonPressedSound>("buttonPressedSound"),
+        pw::field<&TouchButton::targetObject>("targetObject"),
+        pw::field<&TouchButton::TouchDown>("TouchDown"),
+        pw::field<&TouchButton::TouchUp>("TouchUp"),
+        pw::field<&TouchButton::targetScale>("targetScale"),
+        pw::field<&TouchButton::scaleTime>("scaleTime"),
+        pw::field<&TouchButton::pressedWaitTime>("pressedWaitTime"),
+        pw::field<&TouchButton::grownUps>("grownUps"),
+    };
+  }
   std::optional<pw::ButtonInfo> buttonInfo() const override;
   void wiring(std::vector<pw::Wiring>& out) const override;
   pw::FocusKind focusKind() const override { return pw::FocusKind::tap; }

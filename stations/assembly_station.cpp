@@ -8,11 +8,6 @@ using pw::Ease;
 using pw::TweenKind;
 namespace at = assembly;
 
-const pw::Callable* AssemblyStation::findCall(std::string_view name) const {
-  if (const pw::Callable* c = pw::findOwnCall<AssemblyStation>(name)) return c;
-  return StepScene::findCall(name);
-}
-
 void AssemblyStation::setUp() {
   for (int i = 0; i < row_.parts; ++i) setPressable(at::kPartButtons[i], false);
   setPressable("machinebtn", false);

@@ -13,6 +13,7 @@
 class DragRules;
 
 class AssemblyStation : public StepScene {
+  PW_TABLES(AssemblyStation, StepScene)
  public:
   struct Slide {
     pw::Vec2 to;
@@ -38,7 +39,6 @@ class AssemblyStation : public StepScene {
   void itemmove();
   void machineD();
 
-  const pw::Callable* findCall(std::string_view name) const override;
   static constexpr auto callTable() {
     return std::array{pw::member<&AssemblyStation::front>("front"),
                       pw::member<&AssemblyStation::back>("back"),

@@ -53,10 +53,6 @@ constexpr float kLeaveSeconds = 0.5f;
 
 }  // namespace
 
-const pw::Callable* CollisionScript::findCall(std::string_view name) const {
-  return pw::findOwnCall<CollisionScript>(name);
-}
-
 void CollisionScript::onContactStay(const std::string& tag, const std::string& otherName) {
   const Frame* frame = frameTagged(tag);
   if (!frame) return;

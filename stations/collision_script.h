@@ -11,7 +11,7 @@
 class DragRules;
 
 class CollisionScript final : public pw::Behaviour {
-  PW_BEHAVIOUR(CollisionScript)
+  PW_BEHAVIOUR(CollisionScript, pw::Behaviour)
  public:
   int counter = 0;  // drillings finished in this scene
 
@@ -20,7 +20,6 @@ class CollisionScript final : public pw::Behaviour {
   void stopmachine2();
   void machineD();
 
-  const pw::Callable* findCall(std::string_view name) const override;
   static constexpr auto callTable() {
     return std::array{pw::member<&CollisionScript::stopmachine>("stopmachine"),
                       pw::member<&CollisionScript::stopmachine2>("stopmachine2"),

@@ -8,11 +8,6 @@ constexpr float kStartX = -6.61f, kStartZ = -1, kMachineX = 0.09f, kOutX = 6.53f
 constexpr float kInSeconds = 2.5f, kOutSeconds = 1.5f;
 }  // namespace
 
-const pw::Callable* ConveyorStation::findCall(std::string_view name) const {
-  if (const pw::Callable* c = pw::findOwnCall<ConveyorStation>(name)) return c;
-  return StepScene::findCall(name);
-}
-
 void ConveyorStation::rideIn(pw::CallName then) {
   tween(pw::moveTo("empty", {kMachineX, formY_}, kInSeconds).then(then));
 }

@@ -5,11 +5,11 @@
 #include "frame/step_scene.h"
 
 class ConveyorStation : public StepScene {
+  PW_TABLES(ConveyorStation, StepScene)
  public:
   // A form has ridden out: the next one comes, or the station ends.
   void resetitem();
 
-  const pw::Callable* findCall(std::string_view name) const override;
   static constexpr auto callTable() {
     return std::array{pw::member<&ConveyorStation::resetitem>("resetitem")};
   }

@@ -14,11 +14,6 @@ constexpr float kGlowStep = 0.03f;
 constexpr double kGlowWait = 0.1;
 }  // namespace
 
-const pw::Callable* s2::findCall(std::string_view name) const {
-  if (const pw::Callable* c = pw::findOwnCall<s2>(name)) return c;
-  return StepScene::findCall(name);
-}
-
 void s2::setUp() {
   counter = 0;
   itemmove();

@@ -4,9 +4,8 @@
 #include "frame/step_scene.h"
 
 class s2 final : public StepScene {
-  PW_BEHAVIOUR(s2)
+  PW_BEHAVIOUR(s2, StepScene)
  public:
-  const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
   static constexpr auto callTable() {
     return std::array{

@@ -12,11 +12,6 @@ constexpr pw::Vec3 kMaskLow{kMaskX, 0.01151538f, 1};
 constexpr float kMaskHighY = 2.29f;
 }  // namespace
 
-const pw::Callable* s3::findCall(std::string_view name) const {
-  if (const pw::Callable* c = pw::findOwnCall<s3>(name)) return c;
-  return ConveyorStation::findCall(name);
-}
-
 // An empty form rides in; the lever cannot be pressed until it is there.
 void s3::moveitem() {
   rideIn(pw::call<&s3::liverbtn>());

@@ -5,7 +5,7 @@
 #include "stations/conveyor_station.h"
 
 class s3 final : public ConveyorStation {
-  PW_BEHAVIOUR(s3)
+  PW_BEHAVIOUR(s3, ConveyorStation)
  public:
   s3() : ConveyorStation(-2.009375f) {}
 
@@ -13,7 +13,6 @@ class s3 final : public ConveyorStation {
   void liverbtn();
   pw::Task liver();
   void itemout();
-  const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
   static constexpr auto callTable() {
     return std::array{pw::member<&s3::moveitem>("moveitem"), pw::member<&s3::liverbtn>("liverbtn"),

@@ -7,11 +7,6 @@ constexpr float kFadeStep = 0.03f;
 constexpr double kFadeWait = 0.1;
 }  // namespace
 
-const pw::Callable* s4::findCall(std::string_view name) const {
-  if (const pw::Callable* c = pw::findOwnCall<s4>(name)) return c;
-  return ConveyorStation::findCall(name);
-}
-
 void s4::moveitem() {
   rideIn(pw::call<&s4::frezeitem>());
   belt(true);

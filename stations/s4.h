@@ -4,14 +4,13 @@
 #include "stations/conveyor_station.h"
 
 class s4 final : public ConveyorStation {
-  PW_BEHAVIOUR(s4)
+  PW_BEHAVIOUR(s4, ConveyorStation)
  public:
   s4() : ConveyorStation(-2.92f) {}
 
   void moveitem() override;
   void frezeitem();
   pw::Task cooled();
-  const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
   static constexpr auto callTable() {
     return std::array{pw::member<&s4::moveitem>("moveitem"),

@@ -12,11 +12,6 @@ constexpr pw::Vec3 kFormStart{-6.67f, -1.820485f, 0};
 constexpr pw::Vec3 kPartInForm{-0.05102348f, 0.009219766f, 0};
 }  // namespace
 
-const pw::Callable* s5::findCall(std::string_view name) const {
-  if (const pw::Callable* c = pw::findOwnCall<s5>(name)) return c;
-  return StepScene::findCall(name);
-}
-
 void s5::setUp() {
   counter = 0;  // class-wide, so a revisit must clear it
   itemmove();

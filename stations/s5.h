@@ -4,11 +4,10 @@
 #include "frame/step_scene.h"
 
 class s5 final : public StepScene {
-  PW_BEHAVIOUR(s5)
+  PW_BEHAVIOUR(s5, StepScene)
  public:
   static inline int counter = 0;  // parts placed; the drag controller counts the drops
 
-  const pw::Callable* findCall(std::string_view name) const override;
   // The members that buttons, tween completions and scene data call by name.
   static constexpr auto callTable() {
     return std::array{pw::member<&s5::itemmove>("itemmove"), pw::member<&s5::objbtn>("objbtn"),

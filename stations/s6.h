@@ -5,7 +5,7 @@
 #include "stations/assembly_station.h"
 
 class s6 final : public AssemblyStation {
-  PW_BEHAVIOUR(s6)
+  PW_BEHAVIOUR(s6, AssemblyStation)
  public:
   static inline std::string name;      // the part that may drop now
   static inline std::string hintname;  // where the part held now belongs

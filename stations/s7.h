@@ -5,7 +5,7 @@
 #include "stations/assembly_station.h"
 
 class s7 final : public AssemblyStation {
-  PW_BEHAVIOUR(s7)
+  PW_BEHAVIOUR(s7, AssemblyStation)
  public:
   static inline std::string name;      // the part that may drop now
   static inline std::string hintname;  // where the part held now belongs

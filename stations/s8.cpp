@@ -12,11 +12,6 @@ namespace {
 constexpr int kPieces = 8;
 }  // namespace
 
-const pw::Callable* s8::findCall(std::string_view n) const {
-  if (const pw::Callable* c = pw::findOwnCall<s8>(n)) return c;
-  return AssemblyStation::findCall(n);
-}
-
 void s8::afterSetUp() {
   GameManager::Instance().minigame = false;
   minicounter = kPieces;

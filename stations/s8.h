@@ -6,7 +6,7 @@
 #include "stations/assembly_station.h"
 
 class s8 final : public AssemblyStation {
-  PW_BEHAVIOUR(s8)
+  PW_BEHAVIOUR(s8, AssemblyStation)
  public:
   static inline std::string name;      // the part that may drop now
   static inline std::string hintname;  // where the part held now belongs
@@ -19,7 +19,6 @@ class s8 final : public AssemblyStation {
   void ministart();
   void minigamestart();
 
-  const pw::Callable* findCall(std::string_view name) const override;
   static constexpr auto callTable() {
     return std::array{pw::member<&s8::ministart>("ministart"),
                       pw::member<&s8::minigamestart>("minigamestart")};

@@ -5,7 +5,7 @@
 #include "stations/assembly_station.h"
 
 class s9 final : public AssemblyStation {
-  PW_BEHAVIOUR(s9)
+  PW_BEHAVIOUR(s9, AssemblyStation)
  public:
   static inline std::string name;      // the part that may drop now
   static inline std::string hintname;  // where the part held now belongs

@@ -9,7 +9,7 @@ namespace {
 
 // Writes its lifecycle and its sequences' steps into a shared list.
 class Probe final : public pw::Behaviour {
-  PW_BEHAVIOUR(Probe)
+  PW_BEHAVIOUR(Probe, pw::Behaviour)
  public:
   std::vector<std::string>* out = nullptr;
   std::string tag;
@@ -231,7 +231,7 @@ namespace {
 
 // Counts the contact calls it is given, with the other side's tag and name.
 class Toucher final : public pw::Behaviour {
-  PW_BEHAVIOUR(Toucher)
+  PW_BEHAVIOUR(Toucher, pw::Behaviour)
  public:
   std::vector<std::string> seen;
   void onContactStay(const std::string& tag, const std::string& name) override {
@@ -267,7 +267,7 @@ namespace {
 
 // Game code that throws, everywhere the engine calls it.
 class Thrower final : public pw::Behaviour {
-  PW_BEHAVIOUR(Thrower)
+  PW_BEHAVIOUR(Thrower, pw::Behaviour)
  public:
   int updates = 0;
   void update() override {
@@ -280,9 +280,6 @@ class Thrower final : public pw::Behaviour {
     throw std::runtime_error("sequence");
   }
   static constexpr auto callTable() { return std::array{pw::member<&Thrower::boom>("boom")}; }
-  const pw::Callable* findCall(std::string_view n) const override {
-    return pw::findOwnCall<Thrower>(n);
-  }
 };
 
 TEST(Behaviour, AThrowingMemberEndsThereAndTheFrameGoesOn) {

@@ -48,7 +48,7 @@ void push(const Gesture& g) {
 // A child's hand, as events in the window's queue at given frames: the window reads them
 // at the start of the next frame, however fast or slow the machine runs it.
 class Hand final : public pw::Behaviour {
-  PW_BEHAVIOUR(Hand)
+  PW_BEHAVIOUR(Hand, pw::Behaviour)
  public:
   std::span<const Gesture> gestures;
   void update() override {

@@ -9,7 +9,7 @@
 namespace pwtest {
 
 class Recorder final : public pw::Behaviour {
-  PW_BEHAVIOUR(Recorder)
+  PW_BEHAVIOUR(Recorder, pw::Behaviour)
  public:
   std::vector<std::string> calls;
   void done() { calls.push_back("done"); }
@@ -19,9 +19,6 @@ class Recorder final : public pw::Behaviour {
   static constexpr auto callTable() {
     return std::array{pw::member<&Recorder::done>("done"), pw::member<&Recorder::down>("down"),
                       pw::member<&Recorder::up>("up"), pw::member<&Recorder::number>("number")};
-  }
-  const pw::Callable* findCall(std::string_view n) const override {
-    return pw::findOwnCall<Recorder>(n);
   }
   int count(const std::string& c) const {
     int n = 0;

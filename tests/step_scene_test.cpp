@@ -9,7 +9,7 @@
 namespace {
 
 class TestStation final : public StepScene {
-  PW_BEHAVIOUR(TestStation)
+  PW_BEHAVIOUR(TestStation, StepScene)
  public:
   std::string nextScene() const override { return "Scene3"; }
   using StepScene::fixEffect;

@@ -132,9 +132,60 @@ class Behaviour {
   std::vector<Task> tasks_;
 };
 
-// Declares the class name and the call and field tables of a behaviour class; a class
-// without its own tables passes its base's.
-#define PW_BEHAVIOUR(Name)                                                        \
+// Whether two static members are one function: a class that declares no table of its own
+// names its base's.
+template <auto F, auto G>
+consteval bool sameFunction() {
+  if constexpr (std::is_same_v<decltype(F), decltype(G)>)
+    return F == G;
+  else
+    return false;
+}
+
+// The member of that name in C's own call table; null when it has none, or no own table.
+template <class C, class Base>
+const Callable* ownCall(std::string_view name) {
+  if constexpr (requires { C::callTable(); }) {
+    if constexpr (requires { Base::callTable(); })
+      if constexpr (sameFunction<&C::callTable, &Base::callTable>()) return nullptr;
+    return findOwnCall<C>(name);
+  }
+  return nullptr;
+}
+
+// The field of that name in C's own field table; null when it has none, or no own table.
+template <class C, class Base>
+const Field* ownField(std::string_view name) {
+  if constexpr (requires { C::fieldTable(); }) {
+    if constexpr (requires { Base::fieldTable(); })
+      if constexpr (sameFunction<&C::fieldTable, &Base::fieldTable>()) return nullptr;
+    static constexpr auto kTable = C::fieldTable();
+    return lookupField(kTable, name);
+  }
+  return nullptr;
+}
+
+// The look-ups of a class's named calls and fields: its own tables first, where it declares
+//   static constexpr auto callTable() { return std::array{pw::member<&C::m>("m"), ...}; }
+//   static constexpr auto fieldTable() { return std::array{pw::field<&C::f>("f"), ...}; }
+// then its base's. A class that declares neither passes its base's.
+#define PW_TABLES(Name, Base)                                             \
+ public:                                                                  \
+  const ::pw::Callable* findCall(std::string_view n) const override {     \
+    if (const ::pw::Callable* c = ::pw::ownCall<Name, Base>(n)) return c; \
+    return Base::findCall(n);                                             \
+  }                                                                       \
+  const ::pw::Field* findField(std::string_view n) const override {       \
+    if (const ::pw::Field* f = ::pw::ownField<Name, Base>(n)) return f;   \
+    return Base::findField(n);                                            \
+  }                                                                       \
+                                                                          \
+ private:
+
+// Declares a behaviour class that scene data can place: its class name, whether it has a
+// per-frame member, and its call and field look-ups (PW_TABLES).
+#define PW_BEHAVIOUR(Name, Base)                                                  \
+  PW_TABLES(Name, Base)                                                           \
  public:                                                                          \
   static constexpr std::string_view kClassName = #Name;                           \
   std::string_view className() const override {                                   \

@@ -88,7 +88,7 @@ inline const Callable* lookupCall(std::span<const Callable> table, std::string_v
 
 // A behaviour class lists its callable members once, in
 //   static constexpr auto callTable() { return std::array{pw::member<&C::m>("m"), ...}; }
-// and finds them with findOwnCall<C>(name) in its findCall.
+// and PW_BEHAVIOUR (or PW_TABLES) writes its findCall, which looks there first.
 template <class C>
 const Callable* findOwnCall(std::string_view name) {
   static constexpr auto kTable = C::callTable();
