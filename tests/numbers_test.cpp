@@ -9,10 +9,11 @@ TEST(Numbers, OnlyPlainFiniteDecimalsAreRead) {
     std::optional<double> value;
   };
   for (const Case c :
-       {Case{"16", 16.0}, Case{"-1.5", -1.5}, Case{"+.25", 0.25}, Case{"2.", 2.0},
-        Case{"1e3", 1000.0}, Case{"1E-2", 0.01}, Case{"0x10", {}}, Case{"", {}}, Case{"-", {}},
-        Case{".", {}}, Case{"1e", {}}, Case{"1e400", {}}, Case{"nan", {}}, Case{"inf", {}},
-        Case{" 1", {}}, Case{"1 ", {}}, Case{"1,5", {}}, Case{"--1", {}}})
+       {Case{"16", 16.0},    Case{"-1.5", -1.5}, Case{"+.25", 0.25},  Case{"2.", 2.0},
+        Case{"1e3", 1000.0}, Case{"1E-2", 0.01}, Case{"0x10", {}},    Case{"", {}},
+        Case{"-", {}},       Case{".", {}},      Case{"1e", {}},      Case{"1e400", {}},
+        Case{"nan", {}},     Case{"inf", {}},    Case{" 1", {}},      Case{"1 ", {}},
+        Case{"1,5", {}},     Case{"--1", {}},    Case{"1e-400", 0.0}, Case{"-0.0001e-400", -0.0}})
     EXPECT_EQ(pw::parseDecimal(c.text), c.value) << '"' << c.text << '"';
 }
 

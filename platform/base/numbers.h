@@ -57,6 +57,30 @@ inline std::from_chars_result decimalFromChars(const char* first, const char* la
 #endif
 }
 
+// Whether a plain decimal (its sign left out) is below 1 in size: the place of its first
+// significant digit, moved by the exponent, lies after the point. Tells a value too small
+// for a double from one too large.
+inline bool belowOne(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && s[i] == '-') ++i;
+  while (i < s.size() && s[i] == '0') ++i;
+  long long place = 0;  // of the first significant digit: 1 for the units, 0 for tenths
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) ++place;
+  if (i < s.size() && s[i] == '.') {
+    for (++i; place == 0 && i < s.size() && s[i] == '0'; ++i) --place;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  }
+  long long exponent = 0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    const bool down = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    for (; i < s.size() && exponent < (1LL << 40); ++i) exponent = exponent * 10 + (s[i] - '0');
+    if (down) exponent = -exponent;
+  }
+  return place + exponent <= 0;
+}
+
 // The value of a plain decimal number, or nothing when the text is anything else or the
 // value is not finite.
 inline std::optional<double> parseDecimal(std::string_view s) {
@@ -79,9 +103,13 @@ inline std::optional<double> parseDecimal(std::string_view s) {
     if (digits() == 0) return std::nullopt;
   }
   if (i != s.size()) return std::nullopt;
-  const std::string text(s);  // strtod needs the terminator; the text is known plain now
-  const double v = std::strtod(text.c_str(), nullptr);
-  if (!std::isfinite(v)) return std::nullopt;
+  // Read in no locale (a decimal comma must not cut "1.5" short); from_chars takes no '+'.
+  const std::size_t from = s[0] == '+' ? 1 : 0;
+  double v = 0;
+  const auto [end, ec] = decimalFromChars(s.data() + from, s.data() + s.size(), v);
+  if (ec == std::errc::result_out_of_range)  // too large is no number; too small reads as 0
+    return belowOne(s.substr(from)) ? std::optional(s[0] == '-' ? -0.0 : 0.0) : std::nullopt;
+  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
