@@ -1,3 +1,5 @@
+// The engine's frame: each phase that step() names, in its order, with the lifecycles the
+// phases share. One file, as the frame's order is meant to read in one place.
 #include "platform/engine.h"
 
 #include <algorithm>

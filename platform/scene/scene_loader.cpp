@@ -1,3 +1,6 @@
+// Reading a scene: its file, kits and includes, the objects and their parents, every error
+// naming the file and the place in it. Long, as each place is known only where the JSON is
+// walked; the components have their own readers (component_readers.cpp).
 #include "platform/scene/scene_loader.h"
 
 #include <algorithm>

@@ -1,3 +1,6 @@
+// The frame's drawing calls kept, compared with the last frame's and drawn only where they
+// changed, above a layer of what changes beneath them. One file, as the comparison, the
+// layer and the drawing all work on the same records of the calls.
 #include "platform/sdl/canvas.h"
 
 #include <algorithm>

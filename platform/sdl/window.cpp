@@ -1,3 +1,6 @@
+// The SDL window as the game's front end: its events as the game's input (pointer, keys,
+// controllers), its place and fullscreen, and each frame's duties. One file, as each part
+// is a few SDL calls on the one window.
 #include "platform/sdl/window.h"
 
 #include <SDL.h>

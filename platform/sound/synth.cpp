@@ -1,3 +1,5 @@
+// The sound recipes' reader and the synthesiser that renders them. One file, as the
+// parser's checks and the rendering follow the same lines of a recipe side by side.
 #include "platform/sound/synth.h"
 
 #include <algorithm>
