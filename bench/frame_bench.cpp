@@ -1,10 +1,14 @@
 // The engine's own frame against a bare loop doing the same work. A generated scene of N
 // sprites, a third each with ScaleBtnEffect, DownArrowEffect and LoopRotate (the endless
-// effects every scene has), is loaded through the scene loader and stepped headless; the
-// bare loop runs the same three tweens over a plain array with the same eases. The ratio
-// of the two is the engine's overhead per object.
+// effects every scene has), is loaded through the scene loader and stepped headless with
+// its particle field, as the game loop does; the bare loop runs the same three tweens over
+// a plain array with the same eases. BM_EngineVsBare times the two in turn, batch by
+// batch, and prints their ratio: the engine's overhead per object, steady against a
+// machine whose speed drifts.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,6 +19,7 @@
 #include "platform/base/math.h"
 #include "platform/engine.h"
 #include "platform/motion/ease.h"
+#include "platform/scene/particles.h"
 
 namespace fs = std::filesystem;
 
@@ -39,23 +44,42 @@ fs::path generatedScene(int n) {
   return root;
 }
 
+// The generated scene loaded and under way, with the particle field a frame updates.
+class GeneratedScene {
+ public:
+  explicit GeneratedScene(int n)
+      : root_(generatedScene(n)), registry_(pedalworks::gameBehaviours()), engine_([&] {
+          pw::EngineConfig config;
+          config.sceneRoot = root_;
+          config.sceneList = pedalworks::sceneList();
+          return std::make_unique<pw::Engine>(config, registry_);
+        }()) {
+    engine_->loadSceneNow("Gen");
+    for (int i = 0; i < 60; ++i) frame();  // every effect under way
+  }
+  ~GeneratedScene() {
+    engine_.reset();
+    fs::remove_all(root_);
+  }
+  void frame() {
+    engine_->step(kFrame);
+    particles_.update(*engine_, kFrame);
+  }
+
+ private:
+  fs::path root_;
+  pw::BehaviourRegistry registry_;
+  std::unique_ptr<pw::Engine> engine_;
+  pw::ParticleField particles_;
+};
+
 void BM_EngineFrame(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  const fs::path root = generatedScene(n);
-  const pw::BehaviourRegistry registry = pedalworks::gameBehaviours();
-  pw::EngineConfig config;
-  config.sceneRoot = root;
-  config.sceneList = pedalworks::sceneList();
-  {
-    pw::Engine engine(config, registry);
-    engine.loadSceneNow("Gen");
-    for (int i = 0; i < 60; ++i) engine.step(kFrame);  // every effect under way
-    for (auto _ : state) engine.step(kFrame);
-  }
-  fs::remove_all(root);
+  GeneratedScene scene(n);
+  for (auto _ : state) scene.frame();
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_EngineFrame)->Arg(60)->Arg(600)->Arg(6000);
+BENCHMARK(BM_EngineFrame)->Arg(60)->Arg(600)->Arg(6000)->Arg(20000)->Arg(60000);
 
 // The same three tweens, written out: a pulse of the scale, a bob of the position and an
 // endless spin, each a leg of eased time that turns or starts over at its end.
@@ -71,21 +95,21 @@ struct BareObject {
   pw::Vec3 position, scale{1, 1, 1}, rotation;
 };
 
-void BM_BareTweenLoop(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  std::vector<BareObject> objects(static_cast<std::size_t>(n));
-  std::vector<BareTween> tweens(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    BareTween& t = tweens[static_cast<std::size_t>(i)];
-    t.kind = i % 3;
-    if (t.kind == 0)
-      t = {{1, 1, 1}, {1.1f, 1.1f, 1}, 0.5f, 0, false, true, pw::Ease::easeOutElastic, 0};
-    if (t.kind == 1) t = {{}, {0, -0.2f, 0}, 0.5f, 0, false, true, pw::Ease::easeOutSine, 1};
-    if (t.kind == 2) t = {{}, {0, 0, -1080}, 24, 0, false, false, pw::Ease::linear, 2};
+class BareTweenLoop {
+ public:
+  explicit BareTweenLoop(int n) : objects_(static_cast<std::size_t>(n)), tweens_(objects_.size()) {
+    for (int i = 0; i < n; ++i) {
+      BareTween& t = tweens_[static_cast<std::size_t>(i)];
+      t.kind = i % 3;
+      if (t.kind == 0)
+        t = {{1, 1, 1}, {1.1f, 1.1f, 1}, 0.5f, 0, false, true, pw::Ease::easeOutElastic, 0};
+      if (t.kind == 1) t = {{}, {0, -0.2f, 0}, 0.5f, 0, false, true, pw::Ease::easeOutSine, 1};
+      if (t.kind == 2) t = {{}, {0, 0, -1080}, 24, 0, false, false, pw::Ease::linear, 2};
+    }
   }
-  for (auto _ : state) {
-    for (std::size_t i = 0; i < tweens.size(); ++i) {
-      BareTween& t = tweens[i];
+  void frame() {
+    for (std::size_t i = 0; i < tweens_.size(); ++i) {
+      BareTween& t = tweens_[i];
       t.elapsed += static_cast<float>(kFrame);
       if (t.elapsed >= t.duration) {
         t.elapsed -= t.duration;
@@ -93,14 +117,52 @@ void BM_BareTweenLoop(benchmark::State& state) {
       }
       const float f = t.elapsed / t.duration;
       const pw::Vec3 v = pw::lerp(t.from, t.to, pw::applyEase(t.ease, t.reversed ? 1 - f : f));
-      BareObject& o = objects[i];
+      BareObject& o = objects_[i];
       (t.kind == 0 ? o.scale : t.kind == 1 ? o.position : o.rotation) = v;
     }
-    benchmark::DoNotOptimize(objects.data());
+    benchmark::DoNotOptimize(objects_.data());
     benchmark::ClobberMemory();
   }
+
+ private:
+  std::vector<BareObject> objects_;
+  std::vector<BareTween> tweens_;
+};
+
+void BM_BareTweenLoop(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  BareTweenLoop bare(n);
+  for (auto _ : state) bare.frame();
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_BareTweenLoop)->Arg(60)->Arg(600)->Arg(6000);
+BENCHMARK(BM_BareTweenLoop)->Arg(60)->Arg(600)->Arg(6000)->Arg(20000)->Arg(60000);
+
+// Both in turn, a batch of frames each (about 3,000 objects' worth, so that the clock's
+// own cost stays out of the figure): engine_ns and bare_ns a frame, and their ratio.
+void BM_EngineVsBare(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const int n = static_cast<int>(state.range(0));
+  const int batch = std::max(1, 3000 / n);
+  GeneratedScene scene(n);
+  BareTweenLoop bare(n);
+  Clock::duration engine{}, plain{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < batch; ++i) scene.frame();
+    const auto t1 = Clock::now();
+    for (int i = 0; i < batch; ++i) bare.frame();
+    engine += t1 - t0;
+    plain += Clock::now() - t1;
+  }
+  const double frames = static_cast<double>(state.iterations()) * batch;
+  const auto ns = [&](Clock::duration d) {
+    return std::chrono::duration<double, std::nano>(d).count() / frames;
+  };
+  state.counters["engine_ns"] = ns(engine);
+  state.counters["bare_ns"] = ns(plain);
+  state.counters["ratio"] = ns(engine) / ns(plain);
+  state.counters["ns_per_object"] = ns(engine) / n;
+}
+BENCHMARK(BM_EngineVsBare)->Arg(60)->Arg(600)->Arg(6000)->Arg(20000)->Arg(60000);
 
 }  // namespace

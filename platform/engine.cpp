@@ -137,13 +137,13 @@ void Engine::physicsStep() {
     Vec3 lo, hi;
   };
   // Contacts need a trigger; most scenes have none and pay nothing here.
-  const auto& objects = world_.objects();
-  if (std::none_of(objects.begin(), objects.end(),
-                   [](const SceneObject* o) { return o->collider && o->collider->trigger; }))
+  const auto& colliders = world_.colliders();
+  if (std::none_of(colliders.begin(), colliders.end(),
+                   [](const SceneObject* o) { return o->collider->trigger; }))
     return;
   std::vector<Box> boxes;
-  for (SceneObject* o : objects) {
-    if (!o->collider || o->pendingDestroy() || !o->activeInHierarchy()) continue;
+  for (SceneObject* o : colliders) {
+    if (o->pendingDestroy() || !o->activeInHierarchy()) continue;
     Transform2D w = o->worldTransform();
     Vec3 s = o->worldScale();
     const BoxCollider& c = *o->collider;

@@ -16,39 +16,42 @@ bool TweenRequest::sameSettings(const TweenRequest& o) const {
 
 void TweenService::start(const TweenRequest& r) {
   Tween t;
-  t.req = r;
-  t.delayLeft = r.delaySeconds;
-  t.requestedFrame = engine_.clock().frame;
-  tweens_.push_back(std::move(t));
+  t.object = r.object;
+  t.kind = r.kind;
+  std::copy(std::begin(r.axes), std::end(r.axes), t.axes);
+  t.isLocal = r.isLocal;
+  t.curve = r.curve;
+  tweens_.push_back(t);
+  requests_.push_back({r, r.delaySeconds, engine_.clock().frame});
   ++perObject_[r.object];
 }
 
 void TweenService::stopAll(ObjectId o) {
   for (Tween& t : tweens_)
-    if (t.req.object == o) t.dead = true;
+    if (t.object == o) kill(t);
 }
 void TweenService::pauseAll(ObjectId o) {
   for (Tween& t : tweens_)
-    if (t.req.object == o) t.paused = true;
+    if (t.object == o) t.paused = true;
 }
 void TweenService::resumeAll(ObjectId o) {
   for (Tween& t : tweens_)
-    if (t.req.object == o) t.paused = false;
+    if (t.object == o) t.paused = false;
 }
 int TweenService::runningCount(ObjectId o) const {
   return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [&](const Tween& t) {
-    return t.req.object == o && t.begun && !t.dead;
+    return t.object == o && t.begun && !t.dead;
   }));
 }
 
 Vec3 TweenService::current(const Tween& t, const SceneObject* o) const {
-  switch (t.req.kind) {
+  switch (t.kind) {
     case TweenKind::move:
-      return t.req.isLocal ? o->localPosition : o->worldPosition();
+      return t.isLocal ? o->localPosition : o->worldPosition();
     case TweenKind::scale:
       return o->localScale;
     case TweenKind::rotate:
-      return t.req.isLocal ? o->localRotation : o->worldRotation();
+      return t.isLocal ? o->localRotation : o->worldRotation();
     case TweenKind::shakeRotation:
       return o->localRotation;
   }
@@ -58,14 +61,14 @@ Vec3 TweenService::current(const Tween& t, const SceneObject* o) const {
 // Same kind on the same object: an identical running request makes this one void, a
 // differing one is replaced by it.
 bool TweenService::begin(std::size_t i) {
-  const TweenRequest req = tweens_[i].req;
+  const TweenRequest req = requests_[i].req;
   for (std::size_t j = 0; perObject_[req.object] > 1 && j < tweens_.size(); ++j) {
     Tween& other = tweens_[j];
-    if (j == i || other.dead || !other.begun || other.req.object != req.object ||
-        other.req.kind != req.kind)
+    if (j == i || other.dead || !other.begun || other.object != req.object ||
+        other.kind != req.kind)
       continue;
-    if (other.req.sameSettings(req)) return false;
-    other.dead = true;
+    if (requests_[j].req.sameSettings(req)) return false;
+    kill(other);
   }
   Tween& t = tweens_[i];
   t.begun = true;
@@ -82,7 +85,7 @@ bool TweenService::begin(std::size_t i) {
 }
 
 void TweenService::apply(Tween& t, SceneObject* o, float f) {
-  if (t.req.kind == TweenKind::shakeRotation) {
+  if (t.kind == TweenKind::shakeRotation) {
     Vec3 r = t.from;
     float fade = 1 - f;
     for (int a = 0; a < 3; ++a) {
@@ -93,18 +96,18 @@ void TweenService::apply(Tween& t, SceneObject* o, float f) {
     return;
   }
   const float along = t.reversed ? 1 - f : f;
-  const float e = applyEase(t.req.curve, along);
-  Vec3 v = t.req.curve == Ease::punch ? t.from + (t.to - t.from) * e : lerp(t.from, t.to, e);
-  if (t.req.curve != Ease::punch && (along <= 0 || along >= 1)) v = along <= 0 ? t.from : t.to;
+  const float e = applyEase(t.curve, along);
+  Vec3 v = t.curve == Ease::punch ? t.from + (t.to - t.from) * e : lerp(t.from, t.to, e);
+  if (t.curve != Ease::punch && (along <= 0 || along >= 1)) v = along <= 0 ? t.from : t.to;
   // Only the axes the request names change; an object with no parent has its world
   // values in its local ones, which are written in place.
   auto write = [&](Vec3& field) {
-    if (t.req.axes[0]) field.x = v.x;
-    if (t.req.axes[1]) field.y = v.y;
-    if (t.req.axes[2]) field.z = v.z;
+    if (t.axes[0]) field.x = v.x;
+    if (t.axes[1]) field.y = v.y;
+    if (t.axes[2]) field.z = v.z;
   };
-  const bool inPlace = t.req.isLocal || !o->hasParent();
-  switch (t.req.kind) {
+  const bool inPlace = t.isLocal || !o->hasParent();
+  switch (t.kind) {
     case TweenKind::move:
       if (inPlace) {
         write(o->localPosition);
@@ -136,9 +139,9 @@ void TweenService::advance(double dt) {
   // their start values, and first move on the next frame.
   for (std::size_t i = 0; i < tweens_.size(); ++i) {
     if (tweens_[i].dead) continue;
-    SceneObject* o = engine_.world().get(tweens_[i].req.object);
+    SceneObject* o = engine_.world().get(tweens_[i].object);
     if (!o || o->pendingDestroy()) {
-      tweens_[i].dead = true;
+      kill(tweens_[i]);
       continue;
     }
     if (tweens_[i].paused || !o->activeInHierarchy()) continue;
@@ -146,11 +149,12 @@ void TweenService::advance(double dt) {
     if (!tweens_[i].begun) {
       // A request counts time from the frame after it was made: at time t + T it has
       // run for T.
-      if (tweens_[i].requestedFrame != engine_.clock().frame) tweens_[i].delayLeft -= dt;
-      if (tweens_[i].delayLeft > 1e-5) continue;                    // float delays, as above
-      step = tweens_[i].delayLeft < 0 ? -tweens_[i].delayLeft : 0;  // leftover of the frame
+      Request& r = requests_[i];
+      if (r.requestedFrame != engine_.clock().frame) r.delayLeft -= dt;
+      if (r.delayLeft > 1e-5) continue;           // float delays, as above
+      step = r.delayLeft < 0 ? -r.delayLeft : 0;  // leftover of the frame
       if (!begin(i)) {
-        tweens_[i].dead = true;
+        kill(tweens_[i]);
         continue;
       }
     }
@@ -164,29 +168,42 @@ void TweenService::advance(double dt) {
         break;
       }
       apply(t, o, 1);
-      const Loop mode = t.req.loopMode;
-      const CallName member = t.req.onComplete;
-      const ObjectId target = t.req.onCompleteTarget;
+      const TweenRequest& req = requests_[i].req;
+      const Loop mode = req.loopMode;
+      const CallName member = req.onComplete;
+      const ObjectId target = req.onCompleteTarget;
       if (mode == Loop::none) {
-        t.dead = true;
+        kill(t);
       } else {
         t.elapsed = t.duration > 0 ? t.elapsed - t.duration : 0;
         if (mode == Loop::pingPong) t.reversed = !t.reversed;
         if (mode == Loop::loop) apply(t, o, 0);
       }
       if (!member.empty()) {
-        engine_.call(target ? target : tweens_[i].req.object, member);
-        o = engine_.world().get(tweens_[i].req.object);  // the call may have destroyed it
+        engine_.call(target ? target : tweens_[i].object, member);
+        o = engine_.world().get(tweens_[i].object);  // the call may have destroyed it
         if (!o) break;
       }
       if (legs > 0 || tweens_[i].duration <= 0) break;  // at most two legs a frame
     }
   }
-  std::erase_if(tweens_, [&](const Tween& t) {
-    if (!t.dead) return false;
-    if (--perObject_[t.req.object] <= 0) perObject_.erase(t.req.object);
-    return true;
-  });
+  // Most frames end none: the sweep over every tween is made only when one did.
+  if (!anyDead_) return;
+  anyDead_ = false;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < tweens_.size(); ++i) {
+    if (tweens_[i].dead) {
+      if (--perObject_[tweens_[i].object] <= 0) perObject_.erase(tweens_[i].object);
+      continue;
+    }
+    if (kept != i) {
+      tweens_[kept] = tweens_[i];
+      requests_[kept] = std::move(requests_[i]);
+    }
+    ++kept;
+  }
+  tweens_.resize(kept);
+  requests_.resize(kept);
 }
 
 }  // namespace pw

@@ -160,9 +160,14 @@ class TweenService {
   void advance(double dt);
 
  private:
-  struct Tween {
-    // What every frame reads comes first, the start of the request included; what only
-    // a tween that has not begun reads comes last.
+  // What a running tween reads every frame, in one cache line of its own: the request's
+  // object and shape, its progress and its ends.
+  struct alignas(64) Tween {
+    ObjectId object;
+    TweenKind kind = TweenKind::move;
+    bool axes[3] = {false, false, false};
+    bool isLocal = false;
+    Ease curve = Ease::linear;
     bool begun = false;
     bool dead = false;
     bool paused = false;
@@ -170,16 +175,25 @@ class TweenService {
     double elapsed = 0;
     double duration = 0;
     Vec3 from, to;
+  };
+  // The rest, beside it, read when it begins or ends a leg.
+  struct Request {
     TweenRequest req;
     double delayLeft = 0;
     std::uint64_t requestedFrame = 0;  // the frame it was asked for counts no time of it
   };
+  void kill(Tween& t) {
+    t.dead = true;
+    anyDead_ = true;
+  }
   bool begin(std::size_t i);
   void apply(Tween& t, SceneObject* o, float f);
   Vec3 current(const Tween& t, const SceneObject* o) const;
 
   Engine& engine_;
   std::vector<Tween> tweens_;
+  std::vector<Request> requests_;  // in step with tweens_
+  bool anyDead_ = false;           // some tween is to be swept at the end of the frame
   std::unordered_map<ObjectId, int> perObject_;  // live tweens per object: most have one
 };
 

@@ -51,4 +51,44 @@ class ComponentSlot {
   std::unique_ptr<T> p_;
 };
 
+// A slot whose owner hears whenever its component comes, goes or is replaced, so that the
+// engine can keep lists of the objects that have one instead of looking through them all.
+template <class T, class Owner>
+class WatchedSlot : public ComponentSlot<T> {
+  using Base = ComponentSlot<T>;
+
+ public:
+  explicit WatchedSlot(Owner& owner) : owner_(owner) {}
+  WatchedSlot(const WatchedSlot&) = delete;
+  WatchedSlot& operator=(const WatchedSlot& o) {
+    Base::operator=(o);
+    return changed();
+  }
+  WatchedSlot& operator=(const T& v) {
+    Base::operator=(v);
+    return changed();
+  }
+  WatchedSlot& operator=(T&& v) {
+    Base::operator=(std::move(v));
+    return changed();
+  }
+  template <class... Args>
+  T& emplace(Args&&... args) {
+    Base::emplace(std::forward<Args>(args)...);
+    changed();
+    return **this;
+  }
+  void reset() {
+    Base::reset();
+    changed();
+  }
+
+ private:
+  WatchedSlot& changed() {
+    owner_.componentChanged();
+    return *this;
+  }
+  Owner& owner_;
+};
+
 }  // namespace pw

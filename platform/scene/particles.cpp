@@ -181,9 +181,9 @@ void ParticleField::update(Engine& engine, double dtIn) {
   advance(engine, dt);
   for (Seen& s : seen_) s.visited = false;
 
-  for (ObjectId id : engine.world().order()) {
-    const SceneObject* o = engine.get(id);
-    if (!o || o->pendingDestroy() || !o->particles) continue;
+  for (const SceneObject* o : engine.world().emitters()) {
+    if (o->pendingDestroy()) continue;
+    const ObjectId id = o->id();
     const ParticleSystem& system = *o->particles;
     Seen& s = seen(id);
     s.visited = true;

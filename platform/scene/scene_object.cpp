@@ -37,6 +37,10 @@ void SceneObject::setName(std::string name) {
   engine_.world().renamed(*this, old);
 }
 
+void SceneObject::componentChanged() {
+  engine_.world().componentsChanged(*this);
+}
+
 SceneObject* SceneObject::parent() const {
   return engine_.world().get(parent_);
 }

@@ -43,6 +43,8 @@ class SceneObject {
   std::string tag_;
   std::vector<ObjectId> children_;
   std::vector<std::unique_ptr<Behaviour>> behaviours_;
+  bool listedCollider_ = false;  // in the world's lists of colliders and emitters
+  bool listedEmitter_ = false;
 
  public:
   SceneObject(Engine& engine, ObjectId id, std::string name);
@@ -80,9 +82,10 @@ class SceneObject {
 
   ComponentSlot<Sprite> sprite;
   ComponentSlot<SpriteAnimation> animation;
-  ComponentSlot<BoxCollider> collider;
+  // The world lists the objects that have these two, for the passes that need them.
+  WatchedSlot<BoxCollider, SceneObject> collider{*this};
   ComponentSlot<AudioSource> audio;
-  ComponentSlot<ParticleSystem> particles;
+  WatchedSlot<ParticleSystem, SceneObject> particles{*this};
   ComponentSlot<Camera> camera;
   ComponentSlot<FillImage> fill;
   ComponentSlot<Text> text;
@@ -139,6 +142,9 @@ class SceneObject {
  private:
   friend class World;
   friend class Engine;
+  friend class WatchedSlot<BoxCollider, SceneObject>;
+  friend class WatchedSlot<ParticleSystem, SceneObject>;
+  void componentChanged();
   void notifyActiveChanged(bool nowActive);
   bool activeUnderParents() const;
   Vec3 worldPositionUnderParents() const;

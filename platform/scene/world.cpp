@@ -48,9 +48,34 @@ void World::renamed(SceneObject& o, const std::string& oldName) {
   byName_[o.name()].push_back(o.id());
 }
 
+namespace {
+
+// Puts the object in the list or takes it out, keeping creation order.
+void relist(std::vector<SceneObject*>& list, SceneObject& o, bool has, bool& listed) {
+  if (has == listed) return;
+  listed = has;
+  auto later = [](const SceneObject* a, const SceneObject* b) {
+    return a->sceneOrder() < b->sceneOrder();
+  };
+  if (has)
+    list.insert(std::upper_bound(list.begin(), list.end(), &o, later), &o);
+  else
+    std::erase(list, &o);
+}
+
+}  // namespace
+
+void World::componentsChanged(SceneObject& o) {
+  relist(colliders_, o, o.collider.has_value(), o.listedCollider_);
+  relist(emitters_, o, o.particles.has_value(), o.listedEmitter_);
+}
+
 std::size_t World::sweep() {
   std::size_t gone = 0;
-  std::erase_if(objects_, [](const SceneObject* o) { return o->pendingDestroy(); });
+  const auto destroyed = [](const SceneObject* o) { return o->pendingDestroy(); };
+  std::erase_if(objects_, destroyed);
+  std::erase_if(colliders_, destroyed);
+  std::erase_if(emitters_, destroyed);
   std::erase_if(order_, [&](ObjectId id) {
     SceneObject* o = get(id);
     if (!o || !o->pendingDestroy()) return false;

@@ -30,8 +30,15 @@ class World {
   // at the end: index it, don't hold an iterator.
   const std::vector<SceneObject*>& objects() const { return objects_; }
   std::size_t size() const { return order_.size(); }
+  // The live objects that have a collider, and those that have a particle system, in
+  // creation order, whether active or not: what the contact pass and the particle field
+  // walk, so that their cost follows these objects and not the whole scene.
+  const std::vector<SceneObject*>& colliders() const { return colliders_; }
+  const std::vector<SceneObject*>& emitters() const { return emitters_; }
 
   void renamed(SceneObject& o, const std::string& oldName);
+  // The object's collider or particle system came, went or was replaced.
+  void componentsChanged(SceneObject& o);
   // Frees objects marked for destruction; returns how many went.
   std::size_t sweep();
 
@@ -48,6 +55,7 @@ class World {
   std::vector<std::uint32_t> free_;
   std::vector<ObjectId> order_;
   std::vector<SceneObject*> objects_;  // in step with order_
+  std::vector<SceneObject*> colliders_, emitters_;
   std::unordered_map<std::string, std::vector<ObjectId>, Hash, std::equal_to<>> byName_;
   std::uint64_t nextOrder_ = 0;
 };
