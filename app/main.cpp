@@ -20,6 +20,7 @@
 #include "platform/fatal_error.h"
 #include "platform/front_end.h"
 #include "platform/headless_front_end.h"
+#include "platform/picture/picture_cache.h"
 #include "platform/run_options.h"
 #include "platform/scene/particles.h"
 #include "platform/scene/scene_data_error.h"
@@ -32,11 +33,12 @@
 namespace {
 
 std::function<std::string(const std::string&)> shooter(const pw::Engine& engine,
-                                                       const pw::ParticleField& particles) {
+                                                       const pw::ParticleField& particles,
+                                                       const std::filesystem::path& cache) {
 #ifdef PW_HAVE_SDL
-  return pw::sdl::offscreenShooter(engine, particles);
+  return pw::sdl::offscreenShooter(engine, particles, cache);
 #else
-  (void)engine, (void)particles;
+  (void)engine, (void)particles, (void)cache;
   return {};
 #endif
 }
@@ -45,9 +47,9 @@ std::function<std::string(const std::string&)> shooter(const pw::Engine& engine,
 // empty one too, so a client waiting for one answer per line never waits for ever; a script
 // file may also use empty lines for layout.
 int runCommands(pw::Engine& engine, pw::GameLoop& loop, const pw::ParticleField& particles,
-                std::istream& in, bool skipEmpty) {
+                std::istream& in, bool skipEmpty, const std::filesystem::path& cache) {
   pw::ControlSession session(
-      engine, [&] { loop.frame(); }, shooter(engine, particles));
+      engine, [&] { loop.frame(); }, shooter(engine, particles, cache));
   for (std::string line; pw::readCommandLine(in, line);) {
     if (line.rfind('#', 0) == 0 || (skipEmpty && line.empty())) continue;
     std::cout << session.handle(line) << std::endl;
@@ -60,7 +62,7 @@ int runCommands(pw::Engine& engine, pw::GameLoop& loop, const pw::ParticleField&
 // Plays fixed frames up to the asked game time and writes what the window would show.
 int screenshotAt(pw::Engine& engine, pw::GameLoop& loop, const pw::ParticleField& particles,
                  const pw::RunOptions& opt) {
-  auto shot = shooter(engine, particles);
+  auto shot = shooter(engine, particles, opt.pictureCache);
   if (!shot) {
     std::cerr << "pedalworks: screenshots need the window front end\n";
     return 1;
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
   if (const int* code = std::get_if<int>(&parsed)) return *code;
   const pedalworks::CommandLine& line = std::get<pedalworks::CommandLine>(parsed);
   pw::RunOptions opt = line.run;
+  opt.pictureCache = pw::PictureCache::defaultDirectory();
   pw::EngineConfig config;
   config.sceneRoot = pedalworks::sceneFolder(line.scenes);
   config.dataDir = line.dataDir.value_or(pw::Prefs::defaultDirectory());
@@ -165,10 +168,10 @@ int main(int argc, char** argv) {
                   << '\n';
         return 66;
       }
-      int rc = runCommands(*engine, loop, particles, in, true);
+      int rc = runCommands(*engine, loop, particles, in, true, opt.pictureCache);
       if (rc != 0 || !opt.control) return rc;
     }
-    return runCommands(*engine, loop, particles, std::cin, false);
+    return runCommands(*engine, loop, particles, std::cin, false, opt.pictureCache);
   }
   if (!opt.screenshotFile.empty()) return screenshotAt(*engine, loop, particles, opt);
 

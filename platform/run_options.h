@@ -23,6 +23,8 @@ struct RunOptions {
   // The parents' settings asked for on the command line, for this run only; unset ones
   // come from the settings file.
   std::optional<bool> mute, noMusic, kiosk;
+  // Where rasterised pictures are kept between runs; empty: nowhere.
+  std::filesystem::path pictureCache;
 };
 
 }  // namespace pw

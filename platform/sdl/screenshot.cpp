@@ -63,6 +63,7 @@ std::optional<std::string> pngBytes(SDL_Surface* surface) {
 }  // namespace
 
 struct Screenshotter::Impl {
+  explicit Impl(std::filesystem::path cacheDir) : rasteriser(0, std::move(cacheDir)) {}
   int width = 0, height = 0;
   SDL_Surface* surface = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -75,7 +76,8 @@ struct Screenshotter::Impl {
   }
 };
 
-Screenshotter::Screenshotter(int width, int height) : impl_(std::make_unique<Impl>()) {
+Screenshotter::Screenshotter(int width, int height, std::filesystem::path cacheDir)
+    : impl_(std::make_unique<Impl>(std::move(cacheDir))) {
   impl_->width = width;
   impl_->height = height;
 }

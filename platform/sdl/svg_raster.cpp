@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 namespace pw::sdl {
@@ -121,24 +122,27 @@ bool rasteriseBand(const std::string& svg, int w, int h, int y0, int rows, void*
   return true;
 }
 
-RasterJob::RasterJob(int w, int h, int bands)
-    : w_(w),
-      h_(h),
-      surface_(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
-      bandsLeft_(bands) {}
+RasterJob::RasterJob(int w, int h, int bands) : w_(w), h_(h), bandsLeft_(bands) {}
 
 RasterJob::~RasterJob() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
+SDL_Surface* RasterJob::surface() {
+  std::lock_guard lock(mutex_);
+  if (!surface_ && !failed_)
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_ARGB8888);
+  return surface_;
+}
+
 bool RasterJob::done() const {
   std::lock_guard lock(mutex_);
-  return bandsLeft_ == 0;
+  return done_;
 }
 
 SDL_Surface* RasterJob::take() {
   std::lock_guard lock(mutex_);
-  if (bandsLeft_ > 0) return nullptr;
+  if (!done_) return nullptr;
   SDL_Surface* s = failed_ ? nullptr : surface_;
   if (s) surface_ = nullptr;
   return s;
@@ -149,14 +153,34 @@ bool RasterJob::opaque() const {
   return opaque_ && !failed_;
 }
 
-void RasterJob::bandFinished(bool ok, bool opaque) {
+bool RasterJob::bandFinished(bool ok, bool opaque) {
   std::lock_guard lock(mutex_);
   failed_ = failed_ || !ok;
   opaque_ = opaque_ && opaque;
-  --bandsLeft_;
+  return --bandsLeft_ == 0;
 }
 
-SvgRasteriser::SvgRasteriser(unsigned workers) {
+void RasterJob::finish() {
+  std::lock_guard lock(mutex_);
+  done_ = true;
+}
+
+void RasterJob::finishFrom(bool opaque) {
+  std::lock_guard lock(mutex_);
+  opaque_ = opaque;
+  bandsLeft_ = 0;
+  done_ = true;
+}
+
+std::string rasteriserMake() {
+  const SDL_version* v = IMG_Linked_Version();
+  return "SDL_image " + std::to_string(v->major) + "." + std::to_string(v->minor) + "." +
+         std::to_string(v->patch) + ", bands of " + std::to_string(kBandPixels) + " pixels, " +
+         std::to_string(kMostBands) + " at most, ARGB8888";
+}
+
+SvgRasteriser::SvgRasteriser(unsigned workers, std::filesystem::path cacheDir)
+    : cache_(std::move(cacheDir)) {
   if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency() - 1);
   for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
@@ -172,28 +196,77 @@ SvgRasteriser::~SvgRasteriser() {
   for (std::thread& t : workers_) t.join();
 }
 
+void SvgRasteriser::settle() {
+  { std::lock_guard settledLock(mutex_); }
+  settled_.notify_all();
+}
+
+std::vector<SvgRasteriser::Task> SvgRasteriser::bandTasks(
+    const std::shared_ptr<RasterJob>& job, const std::shared_ptr<const std::string>& svg,
+    const PictureCache::Key& key) {
+  std::vector<Task> tasks;
+  const int bands = job->bandsLeft_;
+  const int h = job->h_;
+  for (int b = 0; b < bands; ++b) {
+    const int y0 = h * b / bands, y1 = h * (b + 1) / bands;
+    tasks.push_back([this, job, svg, key, y0, y1] {
+      SDL_Surface* s = job->surface();
+      bool opaque = false;
+      const bool ok =
+          s && rasteriseBand(*svg, job->w_, job->h_, y0, y1 - y0,
+                             static_cast<Uint8*>(s->pixels) + y0 * s->pitch, s->pitch, opaque);
+      if (job->bandFinished(ok, opaque)) {
+        // The last band: the others are done with the picture, which nobody takes before
+        // finish().
+        if (cache_.enabled() && !job->failed_)
+          cache_.write(key, s->pixels, static_cast<std::size_t>(s->pitch), job->opaque_);
+        job->finish();
+      }
+      settle();
+    });
+  }
+  return tasks;
+}
+
 std::shared_ptr<RasterJob> SvgRasteriser::start(std::shared_ptr<const std::string> svg, int w,
                                                 int h, bool urgent) {
   w = std::max(1, w), h = std::max(1, h);
   const int bands = std::clamp(static_cast<int>(static_cast<long long>(w) * h / kBandPixels), 1,
                                std::min(kMostBands, std::max(1, h / 8)));
   auto job = std::make_shared<RasterJob>(w, h, bands);
+  std::vector<Task> tasks;
+  if (!cache_.enabled()) {
+    tasks = bandTasks(job, svg, {});
+  } else {
+    // First a look in the cache; only when the picture is not there are its bands queued,
+    // at the head of the queue, so that it is still made before what was asked for later.
+    tasks.push_back([this, job, svg, urgent] {
+      const PictureCache::Key key = PictureCache::keyOf(*svg, rasteriserMake(), job->w_, job->h_);
+      SDL_Surface* s = job->surface();
+      bool opaque = false;
+      if (s && cache_.read(key, s->pixels, static_cast<std::size_t>(s->pitch), opaque)) {
+        ++fromCache_;
+        job->finishFrom(opaque);
+        settle();
+        return;
+      }
+      if (s) std::memset(s->pixels, 0, static_cast<std::size_t>(s->pitch) * s->h);
+      std::vector<Task> bands = bandTasks(job, svg, key);
+      {
+        std::lock_guard lock(mutex_);
+        auto& queue = urgent ? urgent_ : later_;
+        queue.insert(queue.begin(), std::make_move_iterator(bands.begin()),
+                     std::make_move_iterator(bands.end()));
+      }
+      wake_.notify_all();
+      settle();  // a caller waiting for the picture helps with its bands
+    });
+  }
   {
     std::lock_guard lock(mutex_);
     auto& queue = urgent ? urgent_ : later_;
-    for (int b = 0; b < bands; ++b) {
-      const int y0 = h * b / bands, y1 = h * (b + 1) / bands;
-      queue.push_back([this, job, svg, y0, y1] {
-        SDL_Surface* s = job->surface_;
-        bool opaque = false;
-        const bool ok =
-            s && rasteriseBand(*svg, job->w_, job->h_, y0, y1 - y0,
-                               static_cast<Uint8*>(s->pixels) + y0 * s->pitch, s->pitch, opaque);
-        job->bandFinished(ok, opaque);
-        { std::lock_guard settledLock(mutex_); }
-        settled_.notify_all();
-      });
-    }
+    queue.insert(queue.end(), std::make_move_iterator(tasks.begin()),
+                 std::make_move_iterator(tasks.end()));
   }
   wake_.notify_all();
   return job;

@@ -2,7 +2,9 @@
 // SVG pictures rasterised on worker threads. A picture is cut into bands of rows that
 // workers rasterise on their own, so one big backdrop keeps every core busy and a scene's
 // pictures are made side by side. Only surfaces are made here; textures belong to the
-// thread that draws.
+// thread that draws. With a picture cache, a picture made before is read from its file
+// instead, and a picture made afresh is stored there for the next run.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -12,6 +14,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/picture/picture_cache.h"
 
 struct SDL_Surface;
 
@@ -36,20 +40,28 @@ class RasterJob {
 
  private:
   friend class SvgRasteriser;
-  void bandFinished(bool ok, bool opaque);
+  // The surface, made by the first worker that needs it rather than by the caller of
+  // start: a new surface is zero-filled, which for a backdrop takes milliseconds.
+  SDL_Surface* surface();
+  // True for the last band: then the picture is whole, and finish() makes it done.
+  bool bandFinished(bool ok, bool opaque);
+  void finish();
+  void finishFrom(bool opaque);  // the picture came whole from the cache
 
   const int w_, h_;
   SDL_Surface* surface_ = nullptr;
   mutable std::mutex mutex_;
   int bandsLeft_;
+  bool done_ = false;
   bool failed_ = false;
   bool opaque_ = true;
 };
 
 class SvgRasteriser {
  public:
-  // workers: 0 picks one less than the machine's cores (at least one).
-  explicit SvgRasteriser(unsigned workers = 0);
+  // workers: 0 picks one less than the machine's cores (at least one). cacheDir: where
+  // pictures are kept between runs (PictureCache); empty, none are.
+  explicit SvgRasteriser(unsigned workers = 0, std::filesystem::path cacheDir = {});
   ~SvgRasteriser();
   SvgRasteriser(const SvgRasteriser&) = delete;
   SvgRasteriser& operator=(const SvgRasteriser&) = delete;
@@ -65,12 +77,22 @@ class SvgRasteriser {
   void handOver(const std::string& key, std::shared_ptr<RasterJob> job);
   bool handedOver(const std::string& key);
   std::shared_ptr<RasterJob> claim(const std::string& key);
+  // Pictures read from the cache so far.
+  std::size_t fromCache() const { return fromCache_; }
 
  private:
   using Task = std::function<void()>;
   void work();
   bool runOne(std::unique_lock<std::mutex>& lock);
+  // The tasks that rasterise the job's bands; the last one to finish stores the picture
+  // under `key` when there is a cache.
+  std::vector<Task> bandTasks(const std::shared_ptr<RasterJob>& job,
+                              const std::shared_ptr<const std::string>& svg,
+                              const PictureCache::Key& key);
+  void settle();  // wakes whoever waits for a job
 
+  PictureCache cache_;
+  std::atomic<std::size_t> fromCache_{0};
   std::mutex mutex_;
   std::condition_variable wake_;     // a task was queued, or the workers are to stop
   std::condition_variable settled_;  // a band finished
@@ -79,6 +101,9 @@ class SvgRasteriser {
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
+
+// What makes the pixels, for the cache's keys: the SVG library's version and the bands.
+std::string rasteriserMake();
 
 // The key a handed-over picture of a file at w x h goes by.
 std::string pictureKey(const std::string& path, int w, int h);

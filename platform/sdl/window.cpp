@@ -392,7 +392,7 @@ bool displayAvailable() {
 int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
               const std::function<std::string(bool online)>& replayHeader) {
   // The first frame's pictures are rasterised while the window and its renderer open.
-  SvgRasteriser rasteriser;
+  SvgRasteriser rasteriser(0, opt.pictureCache);
   // A window's size is known before SDL starts: its pictures are rasterised meanwhile.
   if (!opt.fullscreen)
     startFirstFrame(rasteriser, engine, particles.particles(), opt.windowWidth, opt.windowHeight);
@@ -436,9 +436,10 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   return !frontEnd.finishRecording() && code == 0 ? 74 : code;
 }
 
-std::function<std::string(const std::string&)> offscreenShooter(const Engine& engine,
-                                                                const ParticleField& particles) {
-  auto shooter = std::make_shared<Screenshotter>();
+std::function<std::string(const std::string&)> offscreenShooter(
+    const Engine& engine, const ParticleField& particles, const std::filesystem::path& cacheDir) {
+  auto shooter =
+      std::make_shared<Screenshotter>(Screenshotter::kWidth, Screenshotter::kHeight, cacheDir);
   return [shooter, &engine, &particles](const std::string& file) {
     return shooter->write(engine, particles.particles(), file);
   };

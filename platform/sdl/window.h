@@ -1,6 +1,7 @@
 #pragma once
 // The window front end on SDL2 (see platform/front_end.h): draws the engine's scene, plays
 // its sounds and feeds it mouse, touch and keys.
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -22,7 +23,8 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& option
               const std::function<std::string(bool online)>& replayHeader);
 // A screenshot writer for runs without a window: draws the current frame, exactly as the
 // window at 1280 x 720 would, into FILE (PNG) and returns an error text, empty on success.
-std::function<std::string(const std::string&)> offscreenShooter(const Engine& engine,
-                                                                const ParticleField& particles);
+// cacheDir: where rasterised pictures are kept between runs; empty: nowhere.
+std::function<std::string(const std::string&)> offscreenShooter(
+    const Engine& engine, const ParticleField& particles, const std::filesystem::path& cacheDir);
 
 }  // namespace pw::sdl
