@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
   const pedalworks::CommandLine& line = std::get<pedalworks::CommandLine>(parsed);
   pw::RunOptions opt = line.run;
   opt.pictureCache = pw::PictureCache::defaultDirectory();
+  opt.exitWhenOver = true;
   pw::EngineConfig config;
   config.sceneRoot = pedalworks::sceneFolder(line.scenes);
   config.dataDir = line.dataDir.value_or(pw::Prefs::defaultDirectory());

@@ -25,6 +25,9 @@ struct RunOptions {
   std::optional<bool> mute, noMusic, kiosk;
   // Where rasterised pictures are kept between runs; empty: nowhere.
   std::filesystem::path pictureCache;
+  // The process ends as soon as the window's game is over, without waiting for what its
+  // background threads are making (sounds, pictures) or for the sound device to close.
+  bool exitWhenOver = false;
 };
 
 }  // namespace pw

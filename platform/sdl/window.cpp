@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -120,6 +121,13 @@ class Controllers {
   bool ok_;
   std::vector<SDL_GameController*> open_;
 };
+
+// For scripts/measure-startup: the wall clock at a moment of the run.
+void reportNow(const char* what) {
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  std::cerr << what << " at " << ns.count() << " ns" << std::endl;
+}
 
 // The window loop's view of one SDL event: pointer, keys, window changes.
 // Fullscreen on the window's own screen, also where no window manager enlarges it.
@@ -343,9 +351,7 @@ class WindowFrontEnd final : public FrontEnd {
     painter_.show();
     if (reportFirstFrame_) {  // for scripts/measure-startup: the wall clock when it showed
       reportFirstFrame_ = false;
-      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-          std::chrono::system_clock::now().time_since_epoch());
-      std::cerr << "first frame at " << ns.count() << " ns\n";
+      reportNow("first frame");
     }
   }
   void prepareScene(const Engine& engine, const std::string& scene) override {
@@ -382,6 +388,17 @@ class WindowFrontEnd final : public FrontEnd {
   FramePacer pacer_;
   bool reportFirstFrame_ = envSet("PEDALWORKS_REPORT_FIRST_FRAME");
 };
+
+// Ends the process at once: the window goes, and nothing waits for a sound or a picture
+// being made, or for the sound device to close. Settings are stored as they change and the
+// recording is written by now, so nothing is lost.
+[[noreturn]] void exitNow(SDL_Window* window, int code) {
+  SDL_HideWindow(window);
+  std::cout.flush();
+  std::cerr.flush();
+  std::fflush(nullptr);
+  std::_Exit(code);
+}
 
 }  // namespace
 
@@ -432,8 +449,11 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
     std::cerr << "pedalworks: " << frontEnd.recordingError() << '\n';
     return 73;
   }
-  const int code = loop.run(opt.seconds);
-  return !frontEnd.finishRecording() && code == 0 ? 74 : code;
+  int code = loop.run(opt.seconds);
+  if (envSet("PEDALWORKS_REPORT_FIRST_FRAME")) reportNow("game over");  // and when it ended
+  code = !frontEnd.finishRecording() && code == 0 ? 74 : code;
+  if (opt.exitWhenOver) exitNow(window.get(), code);
+  return code;
 }
 
 std::function<std::string(const std::string&)> offscreenShooter(
