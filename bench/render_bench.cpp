@@ -21,6 +21,7 @@
 #include "platform/headless_front_end.h"
 #include "platform/scene/particles.h"
 #include "platform/sdl/audio.h"
+#include "platform/sdl/big_blocks.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sound/sound_bank.h"
@@ -169,6 +170,7 @@ class SessionWindow final : public pw::HeadlessFrontEnd {
 };
 
 void BM_WindowSession(benchmark::State& state) {
+  pw::sdl::returnBigBlocksWhenFreed();  // as the game's window does
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     state.SkipWithError(("no window: " + std::string(SDL_GetError())).c_str());

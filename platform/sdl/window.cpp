@@ -24,6 +24,7 @@
 #include "platform/input/session_recorder.h"
 #include "platform/scene/particles.h"
 #include "platform/sdl/audio.h"
+#include "platform/sdl/big_blocks.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/screenshot.h"
@@ -408,6 +409,7 @@ bool displayAvailable() {
 
 int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
               const std::function<std::string(bool online)>& replayHeader) {
+  returnBigBlocksWhenFreed();
   // The first frame's pictures are rasterised while the window and its renderer open.
   SvgRasteriser rasteriser(0, opt.pictureCache);
   // A window's size is known before SDL starts: its pictures are rasterised meanwhile.
