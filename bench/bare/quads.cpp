@@ -11,7 +11,12 @@
 
 int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 8;
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, argc > 2 ? argv[2] : "software");
+  const char* rendererName = argc > 2 ? argv[2] : "software";
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, rendererName);
+  // The software renderer's window shown as it is, not through an OpenGL texture, as the
+  // game shows it.
+  if (SDL_strcmp(rendererName, "software") == 0)
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         1280, 720, SDL_WINDOW_RESIZABLE);
