@@ -133,9 +133,10 @@ class Behaviour {
 };
 
 // Whether two static members are one function: a class that declares no table of its own
-// names its base's.
+// names its base's. Asked at run time (a compare the optimiser folds): some builds (GCC with
+// the undefined-behaviour checks) refuse to compare two functions' addresses while compiling.
 template <auto F, auto G>
-consteval bool sameFunction() {
+bool sameFunction() {
   if constexpr (std::is_same_v<decltype(F), decltype(G)>)
     return F == G;
   else
@@ -147,7 +148,7 @@ template <class C, class Base>
 const Callable* ownCall(std::string_view name) {
   if constexpr (requires { C::callTable(); }) {
     if constexpr (requires { Base::callTable(); })
-      if constexpr (sameFunction<&C::callTable, &Base::callTable>()) return nullptr;
+      if (sameFunction<&C::callTable, &Base::callTable>()) return nullptr;
     return findOwnCall<C>(name);
   }
   return nullptr;
@@ -158,7 +159,7 @@ template <class C, class Base>
 const Field* ownField(std::string_view name) {
   if constexpr (requires { C::fieldTable(); }) {
     if constexpr (requires { Base::fieldTable(); })
-      if constexpr (sameFunction<&C::fieldTable, &Base::fieldTable>()) return nullptr;
+      if (sameFunction<&C::fieldTable, &Base::fieldTable>()) return nullptr;
     static constexpr auto kTable = C::fieldTable();
     return lookupField(kTable, name);
   }
