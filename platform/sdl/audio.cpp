@@ -136,6 +136,10 @@ void AudioOut::close() {
   impl_->close();
 }
 
+void AudioOut::fadeOut() {
+  if (impl_->device) impl_->fadeOut(SDL_GetAudioDeviceStatus(impl_->device) == SDL_AUDIO_PLAYING);
+}
+
 bool AudioOut::closedOnSilence() const {
   return impl_->closedOnSilence;
 }

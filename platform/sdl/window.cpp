@@ -368,6 +368,11 @@ class WindowFrontEnd final : public FrontEnd {
     if (!audio_) audio_.emplace().open(engine.sounds());
     audio_->sync(engine);
   }
+  // The sound fades out (a buffer or two) before a process that ends at once takes the
+  // device away mid-wave.
+  void fadeSoundOut() {
+    if (audio_) audio_->fadeOut();
+  }
 
   void applyDevice(Device& device) override {
     applyToWindow(window_, device, events_.cursorVisible());
@@ -391,8 +396,8 @@ class WindowFrontEnd final : public FrontEnd {
 };
 
 // Ends the process at once: the window goes, and nothing waits for a sound or a picture
-// being made, or for the sound device to close. Settings are stored as they change and the
-// recording is written by now, so nothing is lost.
+// being made, or for the sound device to close (the sound has faded out by then). Settings are
+// stored as they change and the recording is written by now, so nothing is lost.
 [[noreturn]] void exitNow(SDL_Window* window, int code) {
   SDL_HideWindow(window);
   std::cout.flush();
@@ -454,7 +459,10 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   int code = loop.run(opt.seconds);
   if (envSet("PEDALWORKS_REPORT_FIRST_FRAME")) reportNow("game over");  // and when it ended
   code = !frontEnd.finishRecording() && code == 0 ? 74 : code;
-  if (opt.exitWhenOver) exitNow(window.get(), code);
+  if (opt.exitWhenOver) {
+    frontEnd.fadeSoundOut();
+    exitNow(window.get(), code);
+  }
   return code;
 }
 
