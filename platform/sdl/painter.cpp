@@ -9,6 +9,7 @@
 
 #include "platform/engine.h"
 #include "platform/picture/clip_region.h"
+#include "platform/picture/drawn_pieces.h"
 #include "platform/picture/picture_sizing.h"
 #include "platform/picture/pixels.h"
 #include "platform/picture/scene_pictures.h"
@@ -147,16 +148,9 @@ void Painter::drawItem(const Engine& engine, const DrawList& list, const DrawIte
         return drawParticle(*item.particle, p);
     }
   };
-  const std::string* group =
-      item.object && item.object->sprite && !item.object->sprite->maskGroup.empty()
-          ? &item.object->sprite->maskGroup
-          : nullptr;
-  std::vector<PixelRect> reveal, hide;
-  if (group)
-    for (const MaskArea& m : list.masks)
-      if (m.group == *group) (m.reveal ? reveal : hide).push_back(toPixels(view_, m.rect));
-  if (reveal.empty() && hide.empty()) return paint();
-  for (const PixelRect& r : visibleRegion(picture_, reveal, hide)) {
+  const auto region = maskedRegion(list, item, view_, picture_);
+  if (!region) return paint();
+  for (const PixelRect& r : *region) {
     canvas_.setClip(&r);
     paint();
   }
@@ -224,8 +218,6 @@ void Painter::drawSprite(const Engine& engine, const SceneObject& o, const Pick&
   drawQuad(pic.texture ? pic : placeholder(), q, s.tint, 0, 0, 1, 1, pic.serial);
 }
 
-// The texture repeats once across the material's rectangle, shifted by the shared offset
-// (in texture widths): pieces of up to four tiles, each with its own texture coordinates.
 void Painter::drawMaterial(const Engine& engine, const SceneObject& o, const Pick& p) {
   const Material& m = *o.material;
   const Transform2D t = o.worldTransform();
@@ -240,51 +232,18 @@ void Painter::drawMaterial(const Engine& engine, const SceneObject& o, const Pic
   if (offScreen(whole, view_) || !p.info) return;
   const Picture tex = picture(p);
   if (!tex.texture) return drawQuad(placeholder(), whole, white(tint.a));
-  const Vec2 off = engine.materialOffsetOf(m.name);
-  auto pieces = [](float start) {  // [start, start + 1] cut at whole texture widths
-    std::vector<std::pair<float, float>> out;
-    const float f = start - std::floor(start);
-    out.emplace_back(f, 1.0f);
-    if (f > 1e-5f) out.emplace_back(0.0f, f);
-    return out;
-  };
-  const float x0 = -m.size.x / 2, y0 = -m.size.y / 2;
-  float lx = x0;
-  for (auto [ua, ub] : pieces(off.x)) {
-    const float w = (ub - ua) * m.size.x;
-    float ly = y0;
-    for (auto [va, vb] : pieces(off.y)) {  // v counts up from the picture's bottom
-      const float h = (vb - va) * m.size.y;
-      const std::array<Vec2, 4> q{apply(t, {lx, ly}), apply(t, {lx + w, ly}),
-                                  apply(t, {lx + w, ly + h}), apply(t, {lx, ly + h})};
-      drawQuad(tex, q, tint, ua, 1 - vb, ub, 1 - va, tex.serial);
-      ly += h;
-    }
-    lx += w;
-  }
+  for (const MaterialTile& tile : materialTiles(m, t, engine.materialOffsetOf(m.name)))
+    drawQuad(tex, tile.quad, tint, tile.u0, tile.v0, tile.u1, tile.v1, tex.serial);
 }
 
-void Painter::drawRoundedBar(const Transform2D& t, float x0, float x1, Vec2 size, float radius,
-                             const Color& color) {
-  const float h = size.y;
-  const float r = std::min({radius, (x1 - x0) / 2, h / 2});
-  if (x1 - x0 <= 0 || h <= 0) return;
-  const SDL_Color c = sdlColor(color);
+void Painter::drawRoundedBar(const RoundedBar& bar) {
+  const SDL_Color c = sdlColor(bar.color);
   if (c.a == 0) return;
-  constexpr int kSteps = 8;
   std::vector<SDL_Vertex> v;
-  auto add = [&](Vec2 local) {
-    const Vec2 s = view_.toScreen(apply(t, local));
+  for (const Vec2& world : roundedBarOutline(bar)) {
+    const Vec2 s = view_.toScreen(world);
     v.push_back({{s.x, s.y}, c, {0, 0}});
-  };
-  add({(x0 + x1) / 2, 0});
-  const Vec2 centres[4] = {
-      {x1 - r, h / 2 - r}, {x0 + r, h / 2 - r}, {x0 + r, -h / 2 + r}, {x1 - r, -h / 2 + r}};
-  for (int corner = 0; corner < 4; ++corner)
-    for (int i = 0; i <= kSteps; ++i) {
-      const float a = (corner * 90.0f + i * 90.0f / kSteps) * kDegToRad;
-      add({centres[corner].x + r * std::cos(a), centres[corner].y + r * std::sin(a)});
-    }
+  }
   std::vector<int> idx;
   const int rim = static_cast<int>(v.size()) - 1;
   for (int i = 1; i <= rim; ++i) idx.insert(idx.end(), {0, i, i % rim + 1});
@@ -293,20 +252,7 @@ void Painter::drawRoundedBar(const Transform2D& t, float x0, float x1, Vec2 size
 }
 
 void Painter::drawFill(const SceneObject& o) {
-  const FillImage& f = *o.fill;
-  const Transform2D t = o.worldTransform();
-  const float left = -f.size.x / 2, right = left + f.size.x * f.amount;
-  const float r = f.size.y / 2;
-  drawRoundedBar(t, left, left + f.size.x, f.size, r, f.back);
-  drawRoundedBar(t, left, right, f.size, r, f.color);
-  // A soft shine along the top makes the bar read as a full, round tube.
-  Transform2D shine = t;
-  shine.tx += t.c * f.size.y * 0.18f;
-  shine.ty += t.d * f.size.y * 0.18f;
-  const float inset = f.size.y * 0.2f;
-  if (right - left > 2 * inset)
-    drawRoundedBar(shine, left + inset, right - inset, {f.size.x, f.size.y * 0.3f}, r,
-                   {1, 1, 1, 0.35f * f.color.a});
+  for (const RoundedBar& bar : fillBars(*o.fill, o.worldTransform())) drawRoundedBar(bar);
 }
 
 void Painter::drawText(const SceneObject& o) {

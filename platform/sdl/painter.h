@@ -9,6 +9,7 @@
 
 #include "platform/picture/clip_region.h"
 #include "platform/picture/draw_list.h"
+#include "platform/picture/drawn_pieces.h"
 #include "platform/picture/picture_sizing.h"
 #include "platform/picture/view.h"
 #include "platform/scene/particles.h"
@@ -67,8 +68,7 @@ class Painter {
   Picture placeholder();
   void drawQuad(const Picture& picture, const std::array<Vec2, 4>& world, const Color& tint,
                 float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1, std::uint64_t version = 0);
-  void drawRoundedBar(const Transform2D& t, float x0, float x1, Vec2 size, float radius,
-                      const Color& color);
+  void drawRoundedBar(const RoundedBar& bar);
 
   SpriteTextures sprites_;
   TextTextures texts_;

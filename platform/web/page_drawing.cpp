@@ -5,6 +5,7 @@
 
 #include "platform/engine.h"
 #include "platform/picture/clip_region.h"
+#include "platform/picture/drawn_pieces.h"
 #include "platform/picture/picture_sizing.h"
 #include "platform/picture/pixels.h"
 
@@ -73,18 +74,12 @@ void PageDrawing::build(const Engine& engine, const std::vector<Particle>& parti
     clip_ = {0, 0, -1, -1};
     item(engine, it);
     // A masked sprite is drawn once for each rectangle of the region it shows in.
-    const std::string* group =
-        it.object && it.object->sprite && !it.object->sprite->maskGroup.empty()
-            ? &it.object->sprite->maskGroup
-            : nullptr;
-    if (!group || commands_.size() == before) continue;
-    std::vector<PixelRect> reveal, hide;
-    for (const MaskArea& m : list.masks)
-      if (m.group == *group) (m.reveal ? reveal : hide).push_back(toPixels(view_, m.rect));
-    if (reveal.empty() && hide.empty()) continue;
+    if (commands_.size() == before) continue;
+    const auto region = maskedRegion(list, it, view_, pic);
+    if (!region) continue;
     const std::vector<float> drawn(commands_.begin() + std::ptrdiff_t(before), commands_.end());
     commands_.resize(before);
-    for (const PixelRect& r : visibleRegion(pic, reveal, hide))
+    for (const PixelRect& r : *region)
       for (std::size_t c = 0; c < drawn.size(); c += kStride) {
         commands_.insert(commands_.end(), drawn.begin() + std::ptrdiff_t(c),
                          drawn.begin() + std::ptrdiff_t(c + kStride));
@@ -120,38 +115,16 @@ void PageDrawing::item(const Engine& engine, const DrawItem& it) {
       const Material& m = *o.material;
       const Transform2D t = o.worldTransform();
       const Color tint = o.sprite ? o.sprite->tint : Color{};
-      // The texture repeats once across the rectangle, shifted by the shared offset: up to
-      // four pieces, each with its own part of the texture.
-      const Vec2 off = engine.materialOffsetOf(m.name);
-      auto pieces = [](float start) {
-        std::vector<std::pair<float, float>> out;
-        const float f = start - std::floor(start);
-        out.emplace_back(f, 1.0f);
-        if (f > 1e-5f) out.emplace_back(0.0f, f);
-        return out;
-      };
-      float lx = -m.size.x / 2;
-      for (auto [ua, ub] : pieces(off.x)) {
-        const float w = (ub - ua) * m.size.x;
-        float ly = -m.size.y / 2;
-        for (auto [va, vb] : pieces(off.y)) {
-          const float h = (vb - va) * m.size.y;
-          picture({apply(t, {lx, ly}), apply(t, {lx + w, ly}), apply(t, {lx + w, ly + h}),
-                   apply(t, {lx, ly + h})},
-                  tint, ua, 1 - vb, ub, 1 - va);
-          ly += h;
-        }
-        lx += w;
-      }
+      for (const MaterialTile& tile : materialTiles(m, t, engine.materialOffsetOf(m.name)))
+        picture(tile.quad, tint, tile.u0, tile.v0, tile.u1, tile.v1);
       return;
     }
     case DrawItem::Kind::fill: {
-      const FillImage& f = *it.object->fill;
-      const Transform2D t = it.object->worldTransform();
-      auto bar = [&](const Transform2D& at, float x0, float x1, float h, const Color& color) {
-        const Vec2 o = view_.toScreen(apply(at, {0, 0})), x = view_.toScreen(apply(at, {1, 0})),
-                   y = view_.toScreen(apply(at, {0, 1}));
-        if (x1 - x0 <= 0 || h <= 0 || color.a <= 0) return;
+      for (const RoundedBar& bar : fillBars(*it.object->fill, it.object->worldTransform())) {
+        const Vec2 o = view_.toScreen(apply(bar.at, {0, 0})),
+                   x = view_.toScreen(apply(bar.at, {1, 0})),
+                   y = view_.toScreen(apply(bar.at, {0, 1}));
+        if (bar.color.a <= 0) continue;
         commands_.insert(commands_.end(), {float(PageOp::bar),
                                            0,
                                            x.x - o.x,
@@ -160,31 +133,21 @@ void PageDrawing::item(const Engine& engine, const DrawItem& it) {
                                            y.y - o.y,
                                            o.x,
                                            o.y,
-                                           color.r,
-                                           color.g,
-                                           color.b,
-                                           color.a,
-                                           x0,
-                                           x1,
-                                           h,
-                                           std::min({f.size.y / 2, (x1 - x0) / 2, h / 2}),
+                                           bar.color.r,
+                                           bar.color.g,
+                                           bar.color.b,
+                                           bar.color.a,
+                                           bar.x0,
+                                           bar.x1,
+                                           bar.height,
+                                           bar.radius,
                                            0,
                                            0,
                                            -1,
                                            -1,
                                            -1,
                                            -1});
-      };
-      const float left = -f.size.x / 2, right = left + f.size.x * f.amount;
-      bar(t, left, left + f.size.x, f.size.y, f.back);
-      bar(t, left, right, f.size.y, f.color);
-      // A soft shine along the top makes the bar read as a full, round tube.
-      Transform2D shine = t;
-      shine.tx += t.c * f.size.y * 0.18f;
-      shine.ty += t.d * f.size.y * 0.18f;
-      const float inset = f.size.y * 0.2f;
-      if (right - left > 2 * inset)
-        bar(shine, left + inset, right - inset, f.size.y * 0.3f, {1, 1, 1, 0.35f * f.color.a});
+      }
       return;
     }
     case DrawItem::Kind::text: {
