@@ -2,8 +2,8 @@
 // Pictures drawn turned or mirrored on SDL's software renderer. SDL turns a picture through
 // several temporary pictures on every copy, a fraction of a millisecond even for a small
 // particle and several for a title; here it is turned in one bilinear pass and blended
-// straight onto the target's pixels, as SDL blends. Each texture's pixels are read back
-// once, and kept while it is drawn turned.
+// straight onto the target's pixels, as SDL blends (blendTurned, which needs no SDL). Each
+// texture's pixels are read back once, and kept while it is drawn turned.
 #include <SDL.h>
 
 #include <cstdint>
