@@ -8,56 +8,18 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/picture/frame_changes.h"
 #include "platform/picture/pixels.h"
+#include "platform/picture/turned_blend.h"
 
 namespace pw::sdl {
 namespace {
-
-// The changed area is gathered in cells of this many pixels, so that it comes out as a few
-// rectangles rather than one per call.
-constexpr int kCell = 32;
-// Beyond this many rectangles, or this share of the target, the whole target is drawn.
-constexpr std::size_t kMostRects = 12;
-constexpr double kMostShare = 0.6;
-// A call that changed on this many frames in a row changes on every frame; the calls
-// beneath it are then kept as a layer (making one costs a whole frame and a read back).
-constexpr int kSettleFrames = 30;
-
-std::uint64_t mix(std::uint64_t h, const void* data, std::size_t n) {
-  const auto* p = static_cast<const unsigned char*>(data);
-  for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-  return h;
-}
-template <class T>
-std::uint64_t mixValue(std::uint64_t h, const T& v) {
-  return mix(h, &v, sizeof v);
-}
-
-PixelRect pixelsOf(float x0, float y0, float x1, float y1) {
-  // One pixel more on each side: filtering and SDL's own rounding stay inside.
-  const int l = floorPixels(x0) - 1, t = floorPixels(y0) - 1;
-  return {l, t, ceilPixels(x1) + 1 - l, ceilPixels(y1) + 1 - t};
-}
-
-PixelRect unite(const PixelRect& a, const PixelRect& b) {
-  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
-}
 
 SDL_Rect sdlRect(const PixelRect& r) {
   return {r.x, r.y, r.w, r.h};
 }
 
 }  // namespace
-
-PixelRect turnedArea(const SDL_FRect& dst, double angle) {
-  const double r = angle * M_PI / 180;
-  const float cs = static_cast<float>(std::abs(std::cos(r))),
-              sn = static_cast<float>(std::abs(std::sin(r)));
-  const float hw = (dst.w * cs + dst.h * sn) / 2, hh = (dst.w * sn + dst.h * cs) / 2;
-  const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
-  return pixelsOf(cx - hw, cy - hh, cx + hw, cy + hh);
-}
 
 SDL_Color textureLook(SDL_Texture* t, SDL_BlendMode& blend) {
   SDL_Color c{255, 255, 255, 255};
@@ -125,7 +87,7 @@ void Canvas::begin(int w, int h) {
       surface_ = SDL_GetWindowSurface(window);
   if (!software_ || (surface_ && !TurnedPictures::blendsOnto(*surface_->format)))
     surface_ = nullptr;
-  calls_.swap(last_);
+  changes_.begin();
   calls_.clear();
   vertices_.clear();
   indices_.clear();
@@ -136,18 +98,21 @@ void Canvas::setClip(const PixelRect* clip) {
   clip_ = clip ? *clip : PixelRect{};
 }
 
-void Canvas::add(Call c, std::uint64_t version, std::uint64_t extra) {
+void Canvas::add(Call c, PixelRect bounds, std::uint64_t version, std::uint64_t extra) {
   c.clipped = clipped_;
   c.clip = clip_;
   const PixelRect screen{0, 0, w_, h_};
-  c.bounds = intersect(c.bounds, clipped_ ? intersect(clip_, screen) : screen);
-  if (c.bounds.empty()) return;
-  std::uint64_t k = 14695981039346656037ull;
-  k = mixValue(k, c.kind), k = mixValue(k, c.texture), k = mixValue(k, version);
-  k = mixValue(k, c.color), k = mixValue(k, c.blend), k = mixValue(k, c.src);
-  k = mixValue(k, c.dst), k = mixValue(k, c.dstF), k = mixValue(k, c.angle);
-  k = mixValue(k, c.flipped), k = mixValue(k, c.bounds), k = mixValue(k, extra);
-  c.key = k;
+  bounds = intersect(bounds, clipped_ ? intersect(clip_, screen) : screen);
+  if (bounds.empty()) return;
+  std::uint64_t k = kHashStart;
+  k = mixHash(k, c.kind), k = mixHash(k, c.texture), k = mixHash(k, version);
+  k = mixHash(k, c.color), k = mixHash(k, c.blend), k = mixHash(k, c.src);
+  k = mixHash(k, c.dst), k = mixHash(k, c.dstF), k = mixHash(k, c.angle);
+  k = mixHash(k, c.flipped), k = mixHash(k, bounds), k = mixHash(k, extra);
+  // SDL turns a picture anew for every rectangle it meets; our own pass costs only the
+  // pixels in each.
+  const bool onePiece = (c.kind == Kind::copyEx && !c.turn) || c.kind == Kind::geometry;
+  changes_.add({k, bounds, onePiece});
   calls_.push_back(c);
 }
 
@@ -155,10 +120,9 @@ void Canvas::clear(SDL_Color color) {
   Call c;
   c.kind = Kind::clear;
   c.color = color;
-  c.bounds = {0, 0, w_, h_};
   const bool was = clipped_;
   clipped_ = false;
-  add(c, 0);
+  add(c, {0, 0, w_, h_}, 0);
   clipped_ = was;
 }
 
@@ -167,8 +131,7 @@ void Canvas::fill(const PixelRect& rect, SDL_Color color) {
   c.kind = Kind::fill;
   c.color = color;
   c.dst = sdlRect(rect);
-  c.bounds = rect;
-  add(c, 0);
+  add(c, rect, 0);
 }
 
 void Canvas::copy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& dst,
@@ -179,8 +142,7 @@ void Canvas::copy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& d
   c.color = textureLook(texture, c.blend);
   c.dst = dst;
   if (src) c.src = *src;
-  c.bounds = {dst.x, dst.y, dst.w, dst.h};
-  add(c, version);
+  add(c, {dst.x, dst.y, dst.w, dst.h}, version);
 }
 
 void Canvas::copy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& src,
@@ -193,9 +155,8 @@ void Canvas::copy(SDL_Texture* texture, std::uint64_t version, const SDL_Rect& s
   c.dstF = dst;
   c.angle = angle;
   c.flipped = flipped;
-  c.bounds = turnedArea(dst, angle);
   if (surface_ && std::abs(angle) >= 0.01) c.turn = turned_.source(texture, version);
-  add(c, version);
+  add(c, turnedArea({dst.x, dst.y, dst.w, dst.h}, angle), version);
 }
 
 void Canvas::geometry(SDL_Texture* texture, std::uint64_t version, const SDL_Vertex* vertices,
@@ -214,95 +175,18 @@ void Canvas::geometry(SDL_Texture* texture, std::uint64_t version, const SDL_Ver
     x0 = std::min(x0, vertices[i].position.x), x1 = std::max(x1, vertices[i].position.x);
     y0 = std::min(y0, vertices[i].position.y), y1 = std::max(y1, vertices[i].position.y);
   }
-  c.bounds = pixelsOf(x0, y0, x1, y1);
-  std::uint64_t shape = 14695981039346656037ull;
+  std::uint64_t shape = kHashStart;
   for (int i = 0; i < count; ++i)
-    shape = mixValue(mixValue(mixValue(shape, vertices[i].position), vertices[i].color),
-                     vertices[i].tex_coord);
-  shape = mix(shape, indices, sizeof(int) * static_cast<std::size_t>(indexCount));
-  add(c, version, shape);
+    shape = mixHash(mixHash(mixHash(shape, vertices[i].position), vertices[i].color),
+                    vertices[i].tex_coord);
+  shape = mixHash(shape, indices, sizeof(int) * static_cast<std::size_t>(indexCount));
+  add(c, touchedPixels(x0, y0, x1, y1), version, shape);
 }
 
-std::vector<PixelRect> Canvas::changedArea() const {
-  const PixelRect screen{0, 0, w_, h_};
-  if (!keepsPixels_ || w_ != lastW_ || h_ != lastH_) return {screen};
-  const int cols = (w_ + kCell - 1) / kCell, rows = (h_ + kCell - 1) / kCell;
-  std::vector<char> cells(static_cast<std::size_t>(cols) * rows, 0);
-  bool any = false;
-  auto mark = [&](const PixelRect& r) {
-    const PixelRect b = intersect(r, screen);
-    if (b.empty()) return;
-    any = true;
-    for (int y = b.y / kCell; y <= (b.y + b.h - 1) / kCell; ++y)
-      std::fill_n(cells.begin() + y * cols + b.x / kCell, (b.x + b.w - 1) / kCell - b.x / kCell + 1,
-                  1);
-  };
-  const std::size_t n = std::max(calls_.size(), last_.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const Call* now = i < calls_.size() ? &calls_[i] : nullptr;
-    const Call* was = i < last_.size() ? &last_[i] : nullptr;
-    if (now && was && now->key == was->key) continue;
-    if (now) mark(now->bounds);
-    if (was) mark(was->bounds);
-  }
-  if (!any) return {};
-  // Runs of changed cells along each row, grown downwards while the next row has the same.
-  std::vector<PixelRect> rects;
-  std::vector<std::pair<int, int>> open;  // (index into rects, last row) of growing rects
-  long long area = 0;
-  for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < cols;) {
-      if (!cells[y * cols + x]) {
-        ++x;
-        continue;
-      }
-      int end = x;
-      while (end < cols && cells[y * cols + end]) ++end;
-      const PixelRect run{x * kCell, y * kCell, (end - x) * kCell, kCell};
-      auto grown = std::find_if(open.begin(), open.end(), [&](const auto& o) {
-        const PixelRect& r = rects[o.first];
-        return o.second == y - 1 && r.x == run.x && r.w == run.w;
-      });
-      if (grown != open.end()) {
-        rects[grown->first].h += kCell;
-        grown->second = y;
-      } else {
-        open.emplace_back(static_cast<int>(rects.size()), y);
-        rects.push_back(run);
-      }
-      area += static_cast<long long>(run.w) * run.h;
-      x = end;
-    }
-  if (rects.size() > kMostRects || area > kMostShare * w_ * h_) return {screen};
-  // SDL turns a picture anew for every rectangle it meets: those become one. Our own pass
-  // costs only the pixels in each.
-  for (const Call& c : calls_) {
-    if ((c.kind != Kind::copyEx || c.turn) && c.kind != Kind::geometry) continue;
-    PixelRect joined;
-    int meets = 0;
-    for (const PixelRect& r : rects)
-      if (!intersect(r, c.bounds).empty()) joined = meets++ ? unite(joined, r) : r;
-    if (meets < 2) continue;
-    for (bool grew = true; grew;) {  // taking in every rectangle the union reaches
-      grew = false;
-      for (auto it = rects.begin(); it != rects.end();)
-        if (!intersect(*it, joined).empty()) {
-          joined = unite(joined, *it);
-          it = rects.erase(it);
-          grew = true;
-        } else {
-          ++it;
-        }
-    }
-    rects.push_back(joined);
-  }
-  for (PixelRect& r : rects) r = intersect(r, screen);
-  return rects;
-}
-
-void Canvas::run(const Call& c, const PixelRect& area) {
+void Canvas::run(std::size_t call, const PixelRect& area) {
+  const Call& c = calls_[call];
   const PixelRect cut = c.clipped ? intersect(c.clip, area) : area;
-  if (intersect(cut, c.bounds).empty()) return;
+  if (intersect(cut, changes_[call].bounds).empty()) return;
   const SDL_Rect clip = sdlRect(cut);
   SDL_RenderSetClipRect(renderer_, &clip);
   switch (c.kind) {
@@ -335,21 +219,6 @@ void Canvas::run(const Call& c, const PixelRect& area) {
                          indices_.data() + c.firstIndex, c.indexCount);
       return;
   }
-}
-
-// The lowest call that changed on each of the last kSettleFrames frames (a title that
-// swings for ever), or 0: the calls beneath it are worth keeping as a layer.
-std::size_t Canvas::steadyChange(bool fresh) {
-  if (fresh) changing_.clear();
-  changing_.resize(calls_.size(), 0);
-  if (fresh) return 0;
-  std::size_t lowest = 0;
-  for (std::size_t i = calls_.size(); i-- > 0;) {
-    const bool changed = i >= last_.size() || calls_[i].key != last_[i].key;
-    changing_[i] = changed ? changing_[i] + 1 : 0;
-    if (changing_[i] >= kSettleFrames) lowest = i;
-  }
-  return lowest;
 }
 
 // Its memory goes with it: a scene that opens draws whole and keeps no layer a while.
@@ -388,23 +257,13 @@ void Canvas::makeLayer(std::size_t calls) {
     dropLayer();
 }
 
-// Where the layer no longer holds what its calls draw: around those that changed.
-std::vector<PixelRect> Canvas::staleInLayer() const {
-  std::vector<PixelRect> stale;
-  for (std::size_t i = 0; i < layerCalls_; ++i) {
-    if (i < last_.size() && calls_[i].key == last_[i].key) continue;
-    stale.push_back(calls_[i].bounds);
-    if (i < last_.size()) stale.push_back(last_[i].bounds);
-  }
-  return stale;
-}
-
 void Canvas::end() {
   intoKept_ = keepable_ && useKeptPicture();
-  std::vector<PixelRect> area = changedArea();
   const PixelRect screen{0, 0, w_, h_};
   const bool fresh = !keepsPixels_ || w_ != lastW_ || h_ != lastH_;  // nothing to go by
-  const std::size_t steady = steadyChange(fresh);
+  std::vector<PixelRect> area =
+      fresh ? std::vector<PixelRect>{screen} : changes_.changedArea(w_, h_);
+  const std::size_t steady = changes_.steadyChange(fresh);
   if (fresh || layerCalls_ > calls_.size() || (steady && layerCalls_ && steady != layerCalls_))
     dropLayer();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -412,17 +271,18 @@ void Canvas::end() {
   const bool making = !area.empty() && layerCalls_ == 0 && steady >= 2;
   if (making) {
     area = {screen};
-    for (std::size_t i = 0; i < steady; ++i) run(calls_[i], screen);
+    for (std::size_t i = 0; i < steady; ++i) run(i, screen);
     makeLayer(steady);
   }
-  const std::vector<PixelRect> stale = making ? std::vector<PixelRect>{} : staleInLayer();
+  const std::vector<PixelRect> stale =
+      making ? std::vector<PixelRect>{} : changes_.staleBelow(layerCalls_);
   bool lost = false;
   const std::size_t from = making ? steady : layerCalls_;
   for (const PixelRect& r : area) {
     if (layerCalls_ && !making) {
       if (std::any_of(stale.begin(), stale.end(),
                       [&](const PixelRect& s) { return !intersect(s, r).empty(); })) {
-        for (std::size_t i = 0; i < layerCalls_; ++i) run(calls_[i], r);  // and mended
+        for (std::size_t i = 0; i < layerCalls_; ++i) run(i, r);  // and mended
         lost = !readIntoLayer(r) || lost;
       } else {
         const SDL_Rect part = sdlRect(r);
@@ -430,7 +290,7 @@ void Canvas::end() {
         SDL_RenderCopy(renderer_, layer_, &part, &part);
       }
     }
-    for (std::size_t i = from; i < calls_.size(); ++i) run(calls_[i], r);
+    for (std::size_t i = from; i < calls_.size(); ++i) run(i, r);
   }
   if (lost) dropLayer();
   SDL_RenderSetClipRect(renderer_, nullptr);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/picture/clip_region.h"
+#include "platform/picture/frame_changes.h"
 #include "platform/sdl/turned_pictures.h"
 
 namespace pw::sdl {
@@ -24,10 +25,6 @@ namespace pw::sdl {
 SDL_Color textureLook(SDL_Texture* texture, SDL_BlendMode& blend);
 // Sets them where they differ: each change costs the software renderer a new blit set-up.
 void setTextureLook(SDL_Texture* texture, SDL_Color color, SDL_BlendMode blend);
-
-// The pixels a picture drawn into `dst`, turned by `angle` degrees about its centre, can
-// touch: the turned rectangle's bounds and one pixel more on each side.
-PixelRect turnedArea(const SDL_FRect& dst, double angle);
 
 class Canvas {
  public:
@@ -83,17 +80,12 @@ class Canvas {
     bool clipped = false;
     PixelRect clip;
     int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
-    PixelRect bounds;  // the pixels it can touch
-    std::uint64_t key = 0;
     const TurnSource* turn = nullptr;  // turned by our own pass, from these pixels
   };
-  void add(Call c, std::uint64_t version, std::uint64_t extra = 0);
-  void run(const Call& c, const PixelRect& area);
-  std::vector<PixelRect> changedArea() const;
-  std::size_t steadyChange(bool fresh);
+  void add(Call c, PixelRect bounds, std::uint64_t version, std::uint64_t extra = 0);
+  void run(std::size_t call, const PixelRect& area);
   void makeLayer(std::size_t calls);
   bool readIntoLayer(const PixelRect& r);
-  std::vector<PixelRect> staleInLayer() const;
   void dropLayer();
   bool useKeptPicture();
 
@@ -108,7 +100,8 @@ class Canvas {
   int w_ = 0, h_ = 0;
   bool clipped_ = false;
   PixelRect clip_;
-  std::vector<Call> calls_, last_;
+  std::vector<Call> calls_;
+  FrameChanges changes_;  // what each call draws and where, this frame and the last
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   int lastW_ = -1, lastH_ = -1;
@@ -116,7 +109,6 @@ class Canvas {
   bool intoKept_ = false;         // the last end() drew into kept_
   SDL_Texture* layer_ = nullptr;
   std::size_t layerCalls_ = 0;
-  std::vector<int> changing_;  // per call, the frames in a row on which it changed
 };
 
 }  // namespace pw::sdl
