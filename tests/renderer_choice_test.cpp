@@ -1,7 +1,9 @@
 // Which renderer draws the window: the flags' choice, else the cheapest the machine has.
+#include "platform/sdl/renderer_choice.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/sdl/renderer_choice.h"
+#include "platform/services/graphics_device.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ TEST(RendererChoice, OpenGlOnTheCpuIsToldApartFromAGpu) {
       {"AMD Radeon RX 580 (polaris10, LLVM 15.0.6, DRM 3.49)", false},
       {"", false},
   };
-  for (const auto& [gl, cpu] : cases) EXPECT_EQ(pw::sdl::rastersOnTheCpu(gl), cpu) << gl;
+  for (const auto& [gl, cpu] : cases) EXPECT_EQ(pw::rastersOnTheCpu(gl), cpu) << gl;
 }
 
 TEST(RendererChoice, FollowsTheFlagsAndTheDisplay) {

@@ -1,18 +1,12 @@
 #include "platform/sdl/renderer_choice.h"
 
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <string_view>
+#include <utility>
+
+#include "platform/services/graphics_device.h"
 
 namespace pw::sdl {
 namespace {
-
-std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return s;
-}
 
 // What the renderer's OpenGL context says it draws with; empty for other renderers.
 std::string glRendererOf(SDL_Renderer* r) {
@@ -37,22 +31,6 @@ RendererChoice software(SDL_Window* window, std::string why) {
   return c;
 }
 
-// Whether the machine has a graphics device an OpenGL driver could use. Asking OpenGL
-// itself loads its driver, which stays in memory even when it turns out to be a
-// rasteriser on the CPU; on Linux the device files tell at no cost.
-bool gpuDevicePresent() {
-#ifdef __linux__
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec)) {
-    const std::string name = e.path().filename().string();
-    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
-  }
-  return std::filesystem::exists("/dev/nvidia0", ec);
-#else
-  return true;
-#endif
-}
-
 int driverIndex(const std::string& name) {
   for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
     SDL_RendererInfo info{};
@@ -62,13 +40,6 @@ int driverIndex(const std::string& name) {
 }
 
 }  // namespace
-
-bool rastersOnTheCpu(const std::string& glRenderer) {
-  const std::string s = lower(glRenderer);
-  for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "software rasterizer", "swiftshader"})
-    if (s.find(cpu) != std::string::npos) return true;
-  return false;
-}
 
 RendererChoice chooseRenderer(SDL_Window* window, const std::string& forced) {
   const char* video = SDL_GetCurrentVideoDriver();

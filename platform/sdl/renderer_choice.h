@@ -22,7 +22,4 @@ struct RendererChoice {
 // chooses by the rule above.
 RendererChoice chooseRenderer(SDL_Window* window, const std::string& forced);
 
-// Whether an OpenGL renderer string names a rasteriser that runs on the CPU.
-bool rastersOnTheCpu(const std::string& glRenderer);
-
 }  // namespace pw::sdl
