@@ -12,6 +12,7 @@
 #include "platform/picture/drawn_pieces.h"
 #include "platform/picture/picture_sizing.h"
 #include "platform/picture/pixels.h"
+#include "platform/picture/quad_copy.h"
 #include "platform/picture/scene_pictures.h"
 #include "platform/services/game_log.h"
 
@@ -157,42 +158,26 @@ void Painter::drawItem(const Engine& engine, const DrawList& list, const DrawIte
   clipToPicture();
 }
 
-// Pictures that are only moved, scaled, turned or mirrored go through SDL's copy, which
-// every renderer samples exactly; a sheared one (a turned child of an unevenly scaled
-// parent) falls back to two textured triangles.
+// Copies go through SDL's copy, sheared pictures through its triangles (see quadCopy).
 void Painter::drawQuad(const Picture& picture, const std::array<Vec2, 4>& q, const Color& tint,
                        float u0, float v0, float u1, float v1, std::uint64_t version) {
   const SDL_Color c = sdlColor(tint);
   SDL_Texture* texture = picture.texture;
   if (c.a == 0 || !texture) return;
-  Vec2 s[4];
+  std::array<Vec2, 4> s;
   for (int i = 0; i < 4; ++i) s[i] = view_.toScreen(q[i]);
-  const Vec2 ex{s[1].x - s[0].x, s[1].y - s[0].y}, ey{s[3].x - s[0].x, s[3].y - s[0].y};
-  const float w = std::hypot(ex.x, ex.y), h = std::hypot(ey.x, ey.y);
-  if (w < 1e-3f || h < 1e-3f) return;
-  const Vec2 up{ex.y / w * h, -ex.x / w * h};  // the picture's top, unmirrored
-  const float tolerance = 0.01f * std::max(w, h) + 0.05f;
-  const bool upright = std::hypot(ey.x - up.x, ey.y - up.y) < tolerance;
-  const bool flipped = std::hypot(ey.x + up.x, ey.y + up.y) < tolerance;
+  int tw = picture.width, th = picture.height;
+  if (tw <= 0 || th <= 0) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const QuadCopy copy = quadCopy(s, tw, th, u0, v0, u1, v1);
+  if (copy.kind == QuadCopy::Kind::none) return;
   setTextureLook(texture, c,
                  picture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (upright || flipped) {
-    int tw = picture.width, th = picture.height;
-    if (tw <= 0 || th <= 0) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const SDL_Rect src{roundPixels(u0 * tw), roundPixels(v0 * th),
-                       std::max(1, roundPixels((u1 - u0) * tw)),
-                       std::max(1, roundPixels((v1 - v0) * th))};
-    const Vec2 mid{(s[0].x + s[2].x) / 2, (s[0].y + s[2].y) / 2};
-    const SDL_FRect dst{mid.x - w / 2, mid.y - h / 2, w, h};
-    const double angle = std::atan2(ex.y, ex.x) / kDegToRad;
-    const bool whole = u0 == 0 && v0 == 0 && u1 == 1 && v1 == 1;
-    if (whole && !flipped && std::abs(angle) < 0.01 && std::abs(w - tw) < 0.75f &&
-        std::abs(h - th) < 0.75f) {  // a picture of its on-screen size: copied one to one
-      const SDL_Rect at{roundPixels(mid.x - tw * 0.5f), roundPixels(mid.y - th * 0.5f), tw, th};
-      canvas_.copy(texture, version, at);
-      return;
-    }
-    canvas_.copy(texture, version, src, dst, angle, flipped);
+  if (copy.kind == QuadCopy::Kind::oneToOne) {
+    canvas_.copy(texture, version, SDL_Rect{copy.at.x, copy.at.y, copy.at.w, copy.at.h});
+  } else if (copy.kind == QuadCopy::Kind::turned) {
+    canvas_.copy(texture, version, SDL_Rect{copy.src.x, copy.src.y, copy.src.w, copy.src.h},
+                 SDL_FRect{copy.dst.x, copy.dst.y, copy.dst.w, copy.dst.h}, copy.angle,
+                 copy.flipped);
   } else {
     const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
     SDL_Vertex v[4];
