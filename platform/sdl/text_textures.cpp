@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/base/utf8.h"
 #include "platform/picture/view.h"
 #include "platform/scene/components.h"
 #include "platform/services/game_log.h"
@@ -22,18 +23,6 @@ constexpr const char* kFallbackFonts[] = {
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
-
-// The next code point of UTF-8 text (a broken sequence reads as its first byte).
-std::uint32_t nextCodePoint(const std::string& s, std::size_t& i) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char b = byte(i);
-  const int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-  if (extra == 0 || i + extra >= s.size()) return byte(i++);
-  std::uint32_t cp = b & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (byte(i + k) & 0x3F);
-  i += extra + 1;
-  return cp;
-}
 
 }  // namespace
 
