@@ -1,15 +1,12 @@
-// The frame's drawing calls kept, compared with the last frame's and drawn only where they
-// changed, above a layer of what changes beneath them. One file, as the comparison, the
-// layer and the drawing all work on the same records of the calls.
+// The frame's drawing calls kept as SDL calls and drawn only where FrameChanges finds they
+// changed, above a layer of what changes beneath them.
 #include "platform/sdl/canvas.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string_view>
 
 #include "platform/picture/frame_changes.h"
-#include "platform/picture/pixels.h"
 #include "platform/picture/turned_blend.h"
 
 namespace pw::sdl {
