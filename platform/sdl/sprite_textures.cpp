@@ -44,6 +44,25 @@ SDL_Surface* inTargetFormat(SDL_Surface* s, Uint32 format) {
   return converted;
 }
 
+// An opaque picture as a texture in the target's format. The rasteriser's ARGB8888 holds
+// each pixel's bytes where XRGB8888 (the usual window's RGB888) holds them, with the unused
+// byte full: such a picture goes up as it stands, without a pass over its pixels, which for
+// a backdrop costs milliseconds on the way to the first frame.
+SDL_Texture* opaqueTexture(SDL_Renderer* r, SDL_Surface* s, Uint32 format) {
+  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || format != SDL_PIXELFORMAT_RGB888)
+    return toTexture(r, inTargetFormat(s, format), SDL_ScaleModeLinear);
+  SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+  if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
+    SDL_DestroyTexture(t);
+    t = nullptr;
+  }
+  if (!t) return toTexture(r, inTargetFormat(s, format), SDL_ScaleModeLinear);
+  SDL_FreeSurface(s);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
 SDL_Surface* rgbaSurface(int w, int h) {
   return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
 }
@@ -94,9 +113,9 @@ void SpriteTextures::upload(const std::string& path, Entry& e) {
   std::shared_ptr<RasterJob> job = std::move(e.job);
   rasteriser_.wait(*job);
   SDL_Surface* s = job->take();
-  if (job->opaque()) s = inTargetFormat(s, targetFormat(renderer_));
-  e.picture = {toTexture(renderer_, s, SDL_ScaleModeLinear), job->width(), job->height(),
-               job->opaque(), ++uploads_};
+  SDL_Texture* t = job->opaque() ? opaqueTexture(renderer_, s, targetFormat(renderer_))
+                                 : toTexture(renderer_, s, SDL_ScaleModeLinear);
+  e.picture = {t, job->width(), job->height(), job->opaque(), ++uploads_};
   if (!e.picture.texture) warnOnce("cannot draw sprite \"" + names_[path] + "\" from " + path);
   e.bytes = e.picture.texture ? static_cast<std::size_t>(job->width()) * job->height() * 4 : 0;
   bytes_ += e.bytes;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -418,8 +419,10 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   // The first frame's pictures are rasterised while the window and its renderer open.
   SvgRasteriser rasteriser(0, opt.pictureCache);
   // A window's size is known before SDL starts: its pictures are rasterised meanwhile.
+  std::jthread firstFrame;
   if (!opt.fullscreen)
-    startFirstFrame(rasteriser, engine, particles.particles(), opt.windowWidth, opt.windowHeight);
+    firstFrame = startFirstFrame(rasteriser, engine, particles.particles(), opt.windowWidth,
+                                 opt.windowHeight);
   // Closing the window is a window event of its own, so a kiosk can refuse it; only a
   // signal arrives as SDL_QUIT.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -432,7 +435,8 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
     return 1;
   }
   const WindowPlace place = windowPlace(opt);
-  if (opt.fullscreen) startFirstFrame(rasteriser, engine, particles.particles(), place.w, place.h);
+  if (opt.fullscreen)
+    firstFrame = startFirstFrame(rasteriser, engine, particles.particles(), place.w, place.h);
   WindowPtr window(SDL_CreateWindow("Pedalworks", place.x, place.y, place.w, place.h, place.flags),
                    SDL_DestroyWindow);
   RendererChoice choice;
@@ -447,6 +451,7 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
     return 1;
   }
   SDL_SetWindowMinimumSize(window.get(), 480, 270);
+  if (firstFrame.joinable()) firstFrame.join();  // the engine is the game loop's from here on
 
   WindowFrontEnd frontEnd(window.get(), renderer.get(), rasteriser, engine.device(),
                           {opt.windowWidth, opt.windowHeight});
