@@ -188,22 +188,22 @@ SDL_Texture* SpriteTextures::softDot() {
 }
 
 void SpriteTextures::endFrame() {
-  ++frame_;
   std::size_t uploaded = 0;
   for (auto& [key, e] : pictures_)
     if (uploaded < kUploadPerFrame && e.job && e.job->done()) {
       upload(std::get<0>(key), e);
       uploaded += e.bytes;
     }
-  if (bytes_ <= kBudget) return;
-  std::vector<std::pair<std::uint64_t, Key>> byAge;
-  for (auto& [key, e] : pictures_)
-    if (!e.job && !e.ahead) byAge.emplace_back(e.lastUsed, key);
-  std::sort(byAge.begin(), byAge.end());
-  for (auto& [used, key] : byAge) {
-    if (bytes_ <= kBudget * 3 / 4 || used + 1 >= frame_) break;  // keep this frame's pictures
-    drop(pictures_.find(key));
+  kept_.clear();
+  keptAt_.clear();
+  for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
+    const Entry& e = it->second;
+    kept_.push_back({&std::get<0>(it->first), e.bytes, e.lastUsed, e.ahead, e.job != nullptr});
+    keptAt_.push_back(it);
   }
+  picturesToLetGo(kept_, frame_, bytes_, letGo_);
+  for (std::size_t i : letGo_) drop(keptAt_[i]);
+  ++frame_;
 }
 
 void SpriteTextures::drop(Pictures::iterator it) {

@@ -4,13 +4,16 @@
 // (the fast copy of every renderer) and stays crisp at any window size. Pictures can be
 // asked for ahead of the frame that draws them (the coming scene's) and are kept until a
 // scene draws them or the next scene opens; when a scene opens, the pictures its first
-// frame does not draw go, and within a scene the least recently drawn go beyond a budget.
+// frame does not draw go, and within a scene those of sizes passed through and, beyond a
+// budget, the least recently drawn go (picturesToLetGo).
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
+#include "platform/picture/picture_keeping.h"
 #include "platform/picture/sprite_catalog.h"
 #include "platform/sdl/svg_raster.h"
 
@@ -48,8 +51,8 @@ class SpriteTextures {
   SDL_Texture* placeholder();
   // A soft round dot for particles without a sprite.
   SDL_Texture* softDot();
-  // Uploads a few pictures that finished in the background and evicts the least recently
-  // drawn ones beyond the budget.
+  // Uploads a few pictures that finished in the background and lets go of those not worth
+  // keeping.
   void endFrame();
   // Drops every picture this frame did not draw, except those asked for ahead, which from
   // now on count as drawn now: for the first frame of a scene.
@@ -83,7 +86,11 @@ class SpriteTextures {
   std::size_t bytes_ = 0;
   std::uint64_t frame_ = 1;
   std::uint64_t uploads_ = 0;
-  static constexpr std::size_t kBudget = 32u << 20;
+  // Kept between frames to spare the allocations: the pictures in the map's order, where
+  // each is, and which go.
+  std::vector<KeptPicture> kept_;
+  std::vector<Pictures::iterator> keptAt_;
+  std::vector<std::size_t> letGo_;
   static constexpr std::size_t kUploadPerFrame = 4u << 20;
 };
 
