@@ -3,12 +3,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
+#include "platform/picture/stock_pictures.h"
 #include "platform/picture/view.h"
 #include "platform/services/game_log.h"
 
@@ -63,8 +62,11 @@ SDL_Texture* opaqueTexture(SDL_Renderer* r, SDL_Surface* s, Uint32 format) {
   return t;
 }
 
-SDL_Surface* rgbaSurface(int w, int h) {
-  return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+SDL_Texture* stockTexture(SDL_Renderer* r, StockPicture p, SDL_ScaleMode mode) {
+  return toTexture(r,
+                   SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.size, p.size, 32, p.size * 4,
+                                                      SDL_PIXELFORMAT_RGBA32),
+                   mode);
 }
 
 }  // namespace
@@ -157,33 +159,12 @@ Picture SpriteTextures::anySize(const SpriteInfo& info) {
 }
 
 SDL_Texture* SpriteTextures::placeholder() {
-  if (placeholder_) return placeholder_;
-  SDL_Surface* s = rgbaSurface(8, 8);
-  if (!s) return nullptr;
-  auto* px = static_cast<Uint32*>(s->pixels);
-  const Uint32 magenta = SDL_MapRGBA(s->format, 255, 0, 255, 255);
-  const Uint32 black = SDL_MapRGBA(s->format, 20, 0, 20, 255);
-  for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) px[y * s->pitch / 4 + x] = ((x / 2 + y / 2) % 2) ? magenta : black;
-  placeholder_ = toTexture(renderer_, s, SDL_ScaleModeNearest);
+  if (!placeholder_) placeholder_ = stockTexture(renderer_, checkerPicture(), SDL_ScaleModeNearest);
   return placeholder_;
 }
 
 SDL_Texture* SpriteTextures::softDot() {
-  if (dot_) return dot_;
-  constexpr int n = 64;
-  SDL_Surface* s = rgbaSurface(n, n);
-  if (!s) return nullptr;
-  auto* px = static_cast<Uint32*>(s->pixels);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
-      const float d = std::sqrt(dx * dx + dy * dy);
-      const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
-      const auto alpha = static_cast<Uint8>(255 * std::sqrt(a));
-      px[y * s->pitch / 4 + x] = SDL_MapRGBA(s->format, 255, 255, 255, alpha);
-    }
-  dot_ = toTexture(renderer_, s, SDL_ScaleModeLinear);
+  if (!dot_) dot_ = stockTexture(renderer_, softDotPicture(), SDL_ScaleModeLinear);
   return dot_;
 }
 

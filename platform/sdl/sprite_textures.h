@@ -86,8 +86,7 @@ class SpriteTextures {
   std::size_t bytes_ = 0;
   std::uint64_t frame_ = 1;
   std::uint64_t uploads_ = 0;
-  // Kept between frames to spare the allocations: the pictures in the map's order, where
-  // each is, and which go.
+  // What picturesToLetGo is asked and answers, kept between frames.
   std::vector<KeptPicture> kept_;
   std::vector<Pictures::iterator> keptAt_;
   std::vector<std::size_t> letGo_;
