@@ -20,6 +20,7 @@ class TouchButton : public pw::Behaviour {
   float scaleTime = 0.05f;
   float pressedWaitTime = 0.3f;
   bool grownUps = false;  // the gate's and the parents' buttons: scanning passes them by
+  std::string tapKey;     // a key that taps it, as the gate's digits have theirs
 
   pw::Event<TouchButton&> ButtonPressedEvent, ButtonAutoFireEvent, ButtonDownEvent, ButtonUpEvent;
 
@@ -44,12 +45,14 @@ class TouchButton : public pw::Behaviour {
         pw::field<&TouchButton::scaleTime>("scaleTime"),
         pw::field<&TouchButton::pressedWaitTime>("pressedWaitTime"),
         pw::field<&TouchButton::grownUps>("grownUps"),
+        pw::field<&TouchButton::tapKey>("tapKey"),
     };
   }
   std::optional<pw::ButtonInfo> buttonInfo() const override;
   void wiring(std::vector<pw::Wiring>& out) const override;
   pw::FocusKind focusKind() const override { return pw::FocusKind::tap; }
   bool forGrownUps() const override { return grownUps; }
+  std::string_view tappedByKey() const override { return tapKey; }
 
  private:
   pw::Task press();

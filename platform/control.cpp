@@ -232,17 +232,19 @@ std::string ControlSession::handle(const std::string& line) {
     return timeAnswer();
   }
   if (cmd == "key") {
-    // The keys as the window receives them, each down for one frame.
-    static constexpr std::array<std::string_view, 9> kFocusKeys{
-        "Tab", "Shift+Tab", "Return", "space", "Left", "Right", "Up", "Down", "Cancel"};
+    // The keys as the window receives them, each down for one frame: the focus's, and the
+    // digits (the number row's and the keypad's alike) that a parent types at the gate.
     if (w.size() == 2 && (w[1] == "back" || w[1] == "Escape")) {
       in.backHeld = true;
       frames(1);
       in.backHeld = false;
       return timeAnswer();
     }
-    if (w.size() != 2 || std::find(kFocusKeys.begin(), kFocusKeys.end(), w[1]) == kFocusKeys.end())
-      return error("usage: key back|Escape|Tab|Shift+Tab|Return|space|Left|Right|Up|Down|Cancel");
+    const bool digit = w.size() == 2 && w[1].size() == 1 && w[1][0] >= '0' && w[1][0] <= '9';
+    if (w.size() != 2 ||
+        (!digit && std::find(Focus::kKeys.begin(), Focus::kKeys.end(), w[1]) == Focus::kKeys.end()))
+      return error(
+          "usage: key back|Escape|Tab|Shift+Tab|Return|space|Left|Right|Up|Down|Cancel|0-9");
     in.key = w[1];
     frames(1);
     return timeAnswer();

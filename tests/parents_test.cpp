@@ -6,6 +6,7 @@
 #include "fixture.h"
 #include "frame/game_manager.h"
 #include "frame/grown_up_gate.h"
+#include "platform/control.h"
 #include "platform/services/prefs.h"
 #include "platform/services/random.h"
 
@@ -40,6 +41,14 @@ struct GateStage {
     stage.run(0.5);
   }
   void tapDigit(int d) { tap("gateDigit" + std::to_string(d)); }
+  // What a parent at a keyboard does: types the digits through the control protocol, one a
+  // frame, as fast as the keys come, then waits for the buttons' press motion.
+  void type(const std::vector<int>& digits) {
+    pw::ControlSession control(*e, [this] { e->step(1.0 / 60); });
+    for (int d : digits)
+      EXPECT_EQ(control.handle("key " + std::to_string(d)).find("error"), std::string::npos);
+    stage.run(1);
+  }
   // What a parent does: reads the question and taps its three digits.
   void answer() {
     const std::array<int, GrownUpGate::kDigits> digits = gate().answer();
@@ -79,22 +88,35 @@ TEST(GrownUpGate, AParentsThreeTapsPassAndWrongTapsStartOver) {
     int wrongFirst;      // wrong answers before the right one
     bool onPanel;        // the wrong taps land beside the digits
     std::size_t opened;  // store pages
+    bool typed = false;  // on the keyboard's digits, all in one go
   };
   for (const Case c :
        {Case{"the three digits", 0, false, 1}, Case{"after two wrong", 2, false, 1},
         Case{"after two taps beside", 2, true, 1}, Case{"three wrong close it", 3, false, 0},
-        Case{"three beside close it", 3, true, 0}}) {
+        Case{"three beside close it", 3, true, 0}, Case{"typed", 0, false, 1, true},
+        Case{"typed after two typed wrong", 2, false, 1, true}}) {
     SCOPED_TRACE(c.what);
     GateStage g;
     g.rateUs();
+    const std::array<int, GrownUpGate::kDigits> asked = g.gate().answer();
+    std::vector<int> keys;
     for (int i = 0; i < c.wrongFirst; ++i) {
-      g.tapDigit(g.gate().answer()[0]);  // a good start does not save a wrong answer
+      if (c.typed) {
+        keys.insert(keys.end(), {asked[0], g.notAsked(1)});
+        continue;
+      }
+      g.tapDigit(asked[0]);  // a good start does not save a wrong answer
       if (c.onPanel)
         g.tap("gateText");
       else
         g.tapDigit(g.notAsked(1));
     }
-    if (g.gate().asking()) g.answer();
+    if (c.typed) {
+      keys.insert(keys.end(), asked.begin(), asked.end());
+      g.type(keys);
+    } else if (g.gate().asking()) {
+      g.answer();
+    }
     EXPECT_EQ(g.opened(), c.opened);
     EXPECT_FALSE(g.gate().asking()) << "passed or closed";
   }

@@ -256,11 +256,14 @@
   // The browser's and the phone's back button, and Escape, ask whether to leave.
   function back() { if (game) game._pw_back(); }
   window.addEventListener('keydown', (e) => { if (e.key === 'Escape') { back(); e.preventDefault(); } });
-  // Keys and a switch move the game's focus and act, as on the desktop.
+  // Keys and a switch move the game's focus and act, as on the desktop; the digits of the
+  // number row and the keypad, by where the key lies as there, answer the grown-up gate.
   const focusKeys = { Tab: 'Tab', Enter: 'Return', ' ': 'space', ArrowLeft: 'Left',
                       ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down' };
+  const digit = /^(?:Digit|Numpad)([0-9])$/;
   window.addEventListener('keydown', (e) => {
-    let name = focusKeys[e.key];
+    const typed = e.ctrlKey || e.altKey || e.metaKey ? null : digit.exec(e.code);  // not Ctrl+1
+    let name = focusKeys[e.key] || (typed && typed[1]);
     if (!name || e.repeat || !game) return;
     if (name === 'Tab' && e.shiftKey) name = 'Shift+Tab';
     const text = game.allocateUTF8(name);

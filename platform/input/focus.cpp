@@ -35,18 +35,34 @@ Vec2 middle(const WorldRect& r) {
   return {(r.left + r.right) / 2, (r.bottom + r.top) / 2};
 }
 
+// Where a finger would touch the object, if it would reach it there: a live collider
+// inside the picture, with nothing in front of it.
+std::optional<Vec2> reachable(const Engine& engine, const SceneObject* o) {
+  if (!o || o->pendingDestroy() || !o->activeInHierarchy() || !o->collider || o->collider->trigger)
+    return std::nullopt;
+  const Vec2 at = touchPoint(*o);
+  if (engine.pick(at) != o) return std::nullopt;
+  return at;
+}
+
+// Also a button not started yet, as on the first frame of a panel shown: it starts before
+// its first update, in time to see the press.
+bool tappedBy(const SceneObject& o, std::string_view key) {
+  for (const auto& b : o.behaviours())
+    if (!b->removed() && b->enabled() && b->tappedByKey() == key) return true;
+  return false;
+}
+
 }  // namespace
 
 std::optional<Focus::Target> Focus::targetOf(const Engine& engine, ObjectId id) const {
   const SceneObject* o = engine.get(id);
-  if (!o || o->pendingDestroy() || !o->activeInHierarchy() || !o->collider || o->collider->trigger)
-    return std::nullopt;
+  if (!o) return std::nullopt;
   const auto [kind, grownUps] = kindOf(*o);
   if (kind == FocusKind::none || (grownUps && engine.device().scan > 0)) return std::nullopt;
-  // Only what a finger would reach there: inside the picture, with nothing in front of it.
-  const Vec2 at = touchPoint(*o);
-  if (engine.pick(at) != o) return std::nullopt;
-  return Target{id, at, kind};
+  const std::optional<Vec2> at = reachable(engine, o);
+  if (!at) return std::nullopt;
+  return Target{id, *at, kind};
 }
 
 std::vector<Focus::Target> Focus::targets(const Engine& engine) const {
@@ -69,8 +85,12 @@ void Focus::beforePointer(Engine& engine) {
   const bool backPressed = in.backHeld && !backWasHeld_;
   wasDown_ = in.pointerDown;
   backWasHeld_ = in.backHeld;
-  const std::string k = std::move(in.key);
+  std::string k = std::move(in.key);
   in.key.clear();
+  if (!k.empty() && std::find(kKeys.begin(), kKeys.end(), k) == kKeys.end()) {
+    if (tapKeys_.size() < kWaitingKeys) tapKeys_.push_back(std::move(k));
+    k.clear();
+  }
   const int scan = std::clamp(engine.device().scan, 0, 4);
 
   // The held object goes back at Escape, and that press of it asks no exit question.
@@ -87,6 +107,10 @@ void Focus::beforePointer(Engine& engine) {
 
   if (gesture_.empty()) {
     if (!k.empty()) key(engine, k);
+    if (!tapKeys_.empty() && gesture_.empty() && engine.clock().realTime >= nextKeyTap_) {
+      tapByKey(engine, tapKeys_.front());
+      tapKeys_.pop_front();
+    }
     // Scanning: one switch is any click; it does not touch where it lands, but for a
     // parent's touch on a grown-ups' control, which scanning never reaches.
     const SceneObject* hit = scan > 0 && pressed ? engine.pick(in.pointer) : nullptr;
@@ -147,6 +171,20 @@ void Focus::key(Engine& engine, const std::string& name) {
     act(engine);
   else if (name == "Cancel" && held_)
     putBack();
+}
+
+// Not while something is held: the pointer holds it.
+void Focus::tapByKey(Engine& engine, const std::string& name) {
+  if (held_) return;
+  for (ObjectId id : engine.world().order()) {
+    const SceneObject* o = engine.get(id);
+    if (!o || !tappedBy(*o, name)) continue;
+    if (const std::optional<Vec2> at = reachable(engine, o)) {
+      gesture_ = {{*at, true}, {*at, false}};
+      nextKeyTap_ = engine.clock().realTime + kKeyTapSeconds;
+      return;
+    }
+  }
 }
 
 void Focus::stepBy(const Engine& engine, int direction) {

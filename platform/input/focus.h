@@ -11,11 +11,16 @@
 // one of them stays a touch. A ring drawn above
 // everything shows the focus, round the focused object as it moves.
 //
-// A front end only passes the keys' names (Input::key); all of this is the engine's.
+// Any other key a front end passes taps the button that answers to it (Behaviour::
+// tappedByKey: the gate's digits), wherever the focus is, with the same press and release
+// a finger gives it; such keys wait their turn, so a parent's quickly typed answer keeps
+// every digit. A front end only passes the keys' names (Input::key); all of this is the
+// engine's.
 #include <array>
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/base/math.h"
@@ -32,6 +37,13 @@ class Focus {
   // The seconds between the steps of scanning, by the setting's value (0: no scanning).
   static constexpr std::array<double, 5> kScanSeconds{0, 1, 1.5, 2, 3};
   static constexpr int kRingOrder = 32000;  // above everything
+  // The keys the focus answers itself.
+  static constexpr std::array<std::string_view, 9> kKeys{
+      "Tab", "Shift+Tab", "Return", "space", "Left", "Right", "Up", "Down", "Cancel"};
+  // Keys that tap a button wait at most this many, each this long after the one before: a
+  // button's press motion is over by then, so a second press cannot cut the first short.
+  static constexpr std::size_t kWaitingKeys = 8;
+  static constexpr double kKeyTapSeconds = 0.1;
 
   // At the start of a frame, before the pointer is delivered: the frame's key moves the
   // focus or acts, and a tap or a drag under way sets the pointer for this frame.
@@ -58,6 +70,7 @@ class Focus {
   std::vector<Target> targets(const Engine& engine) const;
   std::optional<Target> targetOf(const Engine& engine, ObjectId id) const;
   void key(Engine& engine, const std::string& name);
+  void tapByKey(Engine& engine, const std::string& name);
   void stepBy(const Engine& engine, int direction);
   void toward(const Engine& engine, Vec2 direction);
   void act(Engine& engine);
@@ -82,6 +95,8 @@ class Focus {
   bool wasDown_ = false, backWasHeld_ = false;
   bool swallowBack_ = false, swallowClick_ = false;
   double scanWaited_ = 0;
+  std::deque<std::string> tapKeys_;  // keys waiting to tap their buttons
+  double nextKeyTap_ = 0;            // the real time the next of them may tap
   ObjectId ring_;
 };
 

@@ -13,8 +13,9 @@ struct Input {
   bool pointerDown = false;
   bool backHeld = false;
   // A key pressed for the focus since the last frame, by the name the window gives it:
-  // "Tab", "Shift+Tab", "Return", "space", "Left", "Right", "Up", "Down", or "Cancel" (a
-  // game controller's B: puts back what is held). The engine takes it each frame.
+  // "Tab", "Shift+Tab", "Return", "space", "Left", "Right", "Up", "Down", "Cancel" (a
+  // game controller's B: puts back what is held), or a digit "0" to "9" (the number row's
+  // or the keypad's: it taps the button that answers to it). The engine takes it each frame.
   std::string key;
 
   // Derived by the engine at the start of every frame.

@@ -89,6 +89,9 @@ class Behaviour {
   virtual FocusKind focusKind() const { return FocusKind::none; }
   // A grown-up's control (the gate, the parents' settings): scanning passes it by.
   virtual bool forGrownUps() const { return false; }
+  // A key that taps this object as a finger would, wherever the focus is (the gate's
+  // digits); none by default.
+  virtual std::string_view tappedByKey() const { return {}; }
   // For an object that can be dragged: where it can be put down now.
   virtual void dropPlaces(std::vector<DropPlace>&) const {}
   // Whether the class has a per-frame member of its own (PW_BEHAVIOUR works it out).

@@ -22,6 +22,7 @@
 #include "platform/front_end.h"
 #include "platform/input/cursor_rule.h"
 #include "platform/input/input_timeline.h"
+#include "platform/input/key_names.h"
 #include "platform/input/session_recorder.h"
 #include "platform/scene/particles.h"
 #include "platform/sdl/audio.h"
@@ -61,30 +62,7 @@ bool isLeaveChord(const SDL_KeyboardEvent& k) {
          (m & KMOD_SHIFT);
 }
 
-// The keys that move the focus or act, by the names the engine knows them by.
-const char* focusKey(const SDL_Keysym& k) {
-  switch (k.sym) {
-    case SDLK_TAB:
-      return (k.mod & KMOD_SHIFT) ? "Shift+Tab" : "Tab";
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      return "Return";
-    case SDLK_SPACE:
-      return "space";
-    case SDLK_LEFT:
-      return "Left";
-    case SDLK_RIGHT:
-      return "Right";
-    case SDLK_UP:
-      return "Up";
-    case SDLK_DOWN:
-      return "Down";
-    default:
-      return nullptr;
-  }
-}
-
-// A game controller works as those keys: the D-pad moves, A acts, B puts back.
+// A game controller works as the focus's keys: the D-pad moves, A acts, B puts back.
 const char* controllerKey(Uint8 button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
@@ -196,7 +174,10 @@ class EventReader {
         if (isBack(e.key.keysym.scancode)) timeline_.backDown();
         if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !device_.kiosk)
           toggleFullscreen();
-        if (const char* k = focusKey(e.key.keysym); k && !e.key.repeat) timeline_.key(k);
+        static_assert(SDL_SCANCODE_TAB == 43 && SDL_SCANCODE_KP_0 == 98, "USB HID usages");
+        if (const char* k = keyNameOfUsage(e.key.keysym.scancode, e.key.keysym.mod & KMOD_SHIFT);
+            k && !e.key.repeat)
+          timeline_.key(k);
         break;
       case SDL_CONTROLLERDEVICEADDED:
         controllers_.added(e.cdevice.which);

@@ -9,6 +9,7 @@
 
 #include "../fixture.h"
 #include "frame/game_manager.h"
+#include "platform/input/key_names.h"
 
 namespace {
 
@@ -112,6 +113,25 @@ TEST(Focus, EscapeWhileHoldingPutsBackAndOnlyThenAsksTheExitQuestion) {
   k.back();
   s.run(0.5);
   EXPECT_NEAR(s.obj("ExitDialog").worldPosition().x, 0, 1e-3);
+}
+
+// The window passes where a key lies (its USB HID usage): the number row and the keypad
+// give the same digits, 0 after 9 on both.
+TEST(KeyNames, TheNumberRowAndTheKeypadGiveTheDigitsAndShiftTurnsTab) {
+  struct Case {
+    int usage;
+    bool shift;
+    const char* name;
+  };
+  for (const Case c :
+       {Case{30, false, "1"}, Case{38, true, "9"}, Case{39, false, "0"}, Case{89, false, "1"},
+        Case{97, false, "9"}, Case{98, false, "0"}, Case{43, false, "Tab"},
+        Case{43, true, "Shift+Tab"}, Case{88, false, "Return"}, Case{40, false, "Return"},
+        Case{82, false, "Up"}, Case{4, false, nullptr}, Case{99, false, nullptr}}) {
+    SCOPED_TRACE(c.usage);
+    const char* name = pw::keyNameOfUsage(c.usage, c.shift);
+    EXPECT_EQ(name ? std::string(name) : "none", c.name ? std::string(c.name) : "none");
+  }
 }
 
 }  // namespace
