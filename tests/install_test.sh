@@ -17,7 +17,15 @@ for f in pedalworks/Scene1.json pedalworks/kit/exit_dialog.json pedalworks/sprit
   [ -f "$share/$f" ] || fail "no $share/$f"
 done
 desktop-file-validate "$share/applications/org.pedalworks.game.desktop"
-appstreamcli validate --no-net "$share/metainfo/org.pedalworks.game.metainfo.xml" >/dev/null
+metainfo="$share/metainfo/org.pedalworks.game.metainfo.xml"
+appstreamcli validate --no-net "$metainfo" >/dev/null
+# The store listing's description in every language of po/, paragraph for paragraph.
+paragraphs=$(grep -c '<p>' "$metainfo")
+for po in "$(dirname "$0")"/../po/*.po; do
+  lang=$(basename "$po" .po)
+  [ "$(grep -c "<p xml:lang=\"$lang\">" "$metainfo")" = "$paragraphs" ] ||
+    fail "the description has not its $paragraphs paragraphs in $lang"
+done
 
 cd "$prefix"
 printf 'until scene Scene1\nfind rateus\nquit\n' >commands
