@@ -256,14 +256,19 @@
   // The browser's and the phone's back button, and Escape, ask whether to leave.
   function back() { if (game) game._pw_back(); }
   window.addEventListener('keydown', (e) => { if (e.key === 'Escape') { back(); e.preventDefault(); } });
-  // Keys and a switch move the game's focus and act, as on the desktop; the digits of the
-  // number row and the keypad, by where the key lies as there, answer the grown-up gate.
+  // Keys and a switch move the game's focus and act, as on the desktop; the digits answer
+  // the grown-up gate, as there: the number row's by where the key lies (whatever the layout
+  // prints on it), the keypad's with Num Lock on (off, its 4 is an arrow).
   const focusKeys = { Tab: 'Tab', Enter: 'Return', ' ': 'space', ArrowLeft: 'Left',
                       ArrowRight: 'Right', ArrowUp: 'Up', ArrowDown: 'Down' };
-  const digit = /^(?:Digit|Numpad)([0-9])$/;
+  const digitOf = (e) => {
+    if (e.ctrlKey || e.altKey || e.metaKey) return undefined;  // the browser's Ctrl+1
+    const row = /^Digit([0-9])$/.exec(e.code);
+    if (row) return row[1];
+    return e.code.startsWith('Numpad') && /^[0-9]$/.test(e.key) ? e.key : undefined;
+  };
   window.addEventListener('keydown', (e) => {
-    const typed = e.ctrlKey || e.altKey || e.metaKey ? null : digit.exec(e.code);  // not Ctrl+1
-    let name = focusKeys[e.key] || (typed && typed[1]);
+    let name = focusKeys[e.key] || digitOf(e);
     if (!name || e.repeat || !game) return;
     if (name === 'Tab' && e.shiftKey) name = 'Shift+Tab';
     const text = game.allocateUTF8(name);

@@ -23,10 +23,18 @@ constexpr const char* kDigits[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", 
 
 }  // namespace
 
-const char* keyNameOfUsage(int usage, bool shift) {
+const char* keyNameOfUsage(int usage, bool shift, bool numLock) {
   if (usage >= kDigit1 && usage <= kDigit0) return kDigits[usage - kDigit1];
-  if (usage >= kKeypad1 && usage <= kKeypad0) return kDigits[usage - kKeypad1];
+  if (usage >= kKeypad1 && usage <= kKeypad0 && numLock) return kDigits[usage - kKeypad1];
   switch (usage) {
+    case kKeypad1 + 1:
+      return "Down";
+    case kKeypad1 + 3:
+      return "Left";
+    case kKeypad1 + 5:
+      return "Right";
+    case kKeypad1 + 7:
+      return "Up";
     case kTab:
       return shift ? "Shift+Tab" : "Tab";
     case kReturn:

@@ -6,7 +6,9 @@
 namespace pw {
 
 // Tab (Shift+Tab with shift), Return and the keypad's Enter, space, the arrows, and the
-// digits of the number row and the keypad; nullptr for any other key.
-const char* keyNameOfUsage(int usage, bool shift);
+// digits of the number row and, with Num Lock on, of the keypad (with it off, the keypad's
+// 8, 2, 4 and 6 are its arrows, as the desktop and the browser take them); nullptr for any
+// other key.
+const char* keyNameOfUsage(int usage, bool shift, bool numLock);
 
 }  // namespace pw

@@ -175,7 +175,8 @@ class EventReader {
         if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat && !device_.kiosk)
           toggleFullscreen();
         static_assert(SDL_SCANCODE_TAB == 43 && SDL_SCANCODE_KP_0 == 98, "USB HID usages");
-        if (const char* k = keyNameOfUsage(e.key.keysym.scancode, e.key.keysym.mod & KMOD_SHIFT);
+        if (const char* k = keyNameOfUsage(e.key.keysym.scancode, e.key.keysym.mod & KMOD_SHIFT,
+                                           e.key.keysym.mod & KMOD_NUM);
             k && !e.key.repeat)
           timeline_.key(k);
         break;

@@ -115,21 +115,24 @@ TEST(Focus, EscapeWhileHoldingPutsBackAndOnlyThenAsksTheExitQuestion) {
   EXPECT_NEAR(s.obj("ExitDialog").worldPosition().x, 0, 1e-3);
 }
 
-// The window passes where a key lies (its USB HID usage): the number row and the keypad
-// give the same digits, 0 after 9 on both.
+// The window passes where a key lies (its USB HID usage): the number row gives its digits,
+// 0 after 9, and the keypad the same with Num Lock on, its arrows with it off.
 TEST(KeyNames, TheNumberRowAndTheKeypadGiveTheDigitsAndShiftTurnsTab) {
   struct Case {
     int usage;
-    bool shift;
+    bool shift, numLock;
     const char* name;
   };
   for (const Case c :
-       {Case{30, false, "1"}, Case{38, true, "9"}, Case{39, false, "0"}, Case{89, false, "1"},
-        Case{97, false, "9"}, Case{98, false, "0"}, Case{43, false, "Tab"},
-        Case{43, true, "Shift+Tab"}, Case{88, false, "Return"}, Case{40, false, "Return"},
-        Case{82, false, "Up"}, Case{4, false, nullptr}, Case{99, false, nullptr}}) {
+       {Case{30, false, false, "1"}, Case{38, true, false, "9"}, Case{39, false, false, "0"},
+        Case{89, false, true, "1"}, Case{97, false, true, "9"}, Case{98, false, true, "0"},
+        Case{92, false, false, "Left"}, Case{96, false, false, "Up"},
+        Case{95, false, false, nullptr}, Case{43, false, false, "Tab"},
+        Case{43, true, false, "Shift+Tab"}, Case{88, false, false, "Return"},
+        Case{40, false, false, "Return"}, Case{82, false, false, "Up"},
+        Case{4, false, false, nullptr}, Case{99, false, true, nullptr}}) {
     SCOPED_TRACE(c.usage);
-    const char* name = pw::keyNameOfUsage(c.usage, c.shift);
+    const char* name = pw::keyNameOfUsage(c.usage, c.shift, c.numLock);
     EXPECT_EQ(name ? std::string(name) : "none", c.name ? std::string(c.name) : "none");
   }
 }

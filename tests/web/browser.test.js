@@ -97,12 +97,12 @@ test('a first visit: the privacy popup, accepted and played by touch, kept over 
   assert.strictEqual((await control(page, 'prefs')).FirstTimeGamePlay, 1);
   const shown = await control(page, 'find privacyPopup');
   assert.ok(!shown.active || shown.error, 'no popup on the second visit');
-  // A parent types the gate's answer, on the number row and the keypad.
+  // A parent types the gate's answer on the number row.
   await tap(page, 'parents');
   await until(page, 'find gatePanel', (o) => o.active, 'the grown-up gate');
   const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
   const asked = (await control(page, 'find gateText')).text.match(/tap (.*)\./)[1].split(', ');
-  for (const [i, word] of asked.entries()) await page.keyboard.press((i ? 'Digit' : 'Numpad') + words.indexOf(word));
+  for (const word of asked) await page.keyboard.press('Digit' + words.indexOf(word));
   await until(page, 'find parentsPanel', (o) => o.active, 'the parents\' panel');
   await tap(page, 'parentsClose');
   await until(page, 'find parentsPanel', (o) => !o.active, 'the parents\' panel to close');
