@@ -183,4 +183,21 @@ TEST(PictureCache, APictureFromTheCacheIsTheOneMadeAfreshBitForBit) {
   fs::remove_all(dir);
 }
 
+// Quitting while a picture is made: its bands not begun are dropped and it is not kept half
+// made, so the next start draws it whole.
+TEST(PictureCache, APictureStoppedHalfMadeIsNotKept) {
+  const fs::path dir = pwtest::freshDir("pw-picture-cache");
+  std::ifstream in(fs::path(PW_SOURCE_DIR) / "scenes/sprites/common/bg_station.svg");
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto svg = std::make_shared<const std::string>(text.str());
+  {
+    pw::sdl::SvgRasteriser rasteriser(1, dir);
+    rasteriser.start(svg, 1003, 561, true);
+    rasteriser.stop();
+  }
+  EXPECT_EQ(rasterise(*svg, 1003, 561, dir).pixels, rasterise(*svg, 1003, 561, {}).pixels);
+  fs::remove_all(dir);
+}
+
 }  // namespace

@@ -114,8 +114,7 @@ bool AudioOut::open(std::shared_ptr<const SoundBank> sounds, Feed feed) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  // The clips are made behind the frames.
-  m.clips.emplace(*m.bank, [] { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW); });
+  m.clips.emplace(*m.bank);
   m.voices.emplace(*m.bank, *m.clips);
   // Fed by hand, the device stays paused: its thread then plays silence and never mixes.
   if (feed == Feed::device) SDL_PauseAudioDevice(m.device, 0);
@@ -137,6 +136,7 @@ void AudioOut::close() {
 }
 
 void AudioOut::fadeOut() {
+  if (impl_->clips) impl_->clips->stop();
   if (impl_->device) impl_->fadeOut(SDL_GetAudioDeviceStatus(impl_->device) == SDL_AUDIO_PLAYING);
 }
 

@@ -41,9 +41,9 @@ class AudioOut {
   // taken a buffer of silence after it, so that nothing stops mid-wave; the sound is off
   // until the next open. Going out of scope does the same.
   void close();
-  // Fades every voice out as close() does, and returns once the device has taken a buffer of
-  // silence after it, leaving the device and the clip maker as they are: for a process about
-  // to end at once, which must not stop a sound in the middle of its wave.
+  // For a process about to end at once, which must not stop a sound in the middle of its wave:
+  // the clip maker stops (ClipMaker::stop), every voice fades out as close() does, and this
+  // returns once the device has taken a buffer of silence after it, leaving the device open.
   void fadeOut();
   // Whether the last buffer the device took before it closed was silence throughout.
   bool closedOnSilence() const;

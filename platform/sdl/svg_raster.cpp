@@ -186,6 +186,11 @@ SvgRasteriser::SvgRasteriser(unsigned workers, std::filesystem::path cacheDir)
 }
 
 SvgRasteriser::~SvgRasteriser() {
+  stop();
+  for (std::thread& t : workers_) t.join();
+}
+
+void SvgRasteriser::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -193,7 +198,6 @@ SvgRasteriser::~SvgRasteriser() {
     later_.clear();
   }
   wake_.notify_all();
-  for (std::thread& t : workers_) t.join();
 }
 
 void SvgRasteriser::settle() {

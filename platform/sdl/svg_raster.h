@@ -77,6 +77,9 @@ class SvgRasteriser {
   void handOver(const std::string& key, std::shared_ptr<RasterJob> job);
   bool handedOver(const std::string& key);
   std::shared_ptr<RasterJob> claim(const std::string& key);
+  // For a process about to end: no picture not begun is made, and the workers end after the
+  // band in hand, not waited for. Nothing may wait for a picture afterwards.
+  void stop();
   // Pictures read from the cache so far.
   std::size_t fromCache() const { return fromCache_; }
 

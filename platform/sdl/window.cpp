@@ -352,7 +352,7 @@ class WindowFrontEnd final : public FrontEnd {
     audio_->sync(engine);
   }
   // The sound fades out (a buffer or two) before a process that ends at once takes the
-  // device away mid-wave.
+  // device away mid-wave; the clips not made by then never are.
   void fadeSoundOut() {
     if (audio_) audio_->fadeOut();
   }
@@ -383,6 +383,7 @@ class WindowFrontEnd final : public FrontEnd {
 // stored as they change and the recording is written by now, so nothing is lost.
 [[noreturn]] void exitNow(SDL_Window* window, int code) {
   SDL_HideWindow(window);
+  if (envSet("PEDALWORKS_REPORT_FIRST_FRAME")) reportNow("exiting");  // the fade is over
   std::cout.flush();
   std::cerr.flush();
   std::fflush(nullptr);
@@ -447,6 +448,9 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   if (envSet("PEDALWORKS_REPORT_FIRST_FRAME")) reportNow("game over");  // and when it ended
   code = !frontEnd.finishRecording() && code == 0 ? 74 : code;
   if (opt.exitWhenOver) {
+    // Whatever is being made ends while the sound fades out, so that no thread is still busy
+    // when the process ends: each would have to be given a core once more to be ended.
+    rasteriser.stop();
     frontEnd.fadeSoundOut();
     exitNow(window.get(), code);
   }

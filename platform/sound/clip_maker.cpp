@@ -7,24 +7,23 @@
 
 namespace pw {
 
-ClipMaker::ClipMaker(const SoundBank& bank, std::function<void()> lowerPriority) : bank_(bank) {
+ClipMaker::ClipMaker(const SoundBank& bank) : bank_(bank) {
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-  worker_ = std::thread([this, lower = std::move(lowerPriority)] {
-    if (lower) lower();
-    work();
-  });
-#else
-  (void)lowerPriority;
+  worker_ = std::thread([this] { work(); });
 #endif
 }
 
 ClipMaker::~ClipMaker() {
+  stop();
+  if (worker_.joinable()) worker_.join();
+}
+
+void ClipMaker::stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
   }
   wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
 }
 
 void ClipMaker::makeAhead(const std::vector<std::string>& clips) {
@@ -85,8 +84,9 @@ bool ClipMaker::makeQueued() {
 void ClipMaker::make(std::unique_lock<std::mutex>& lock, const std::string& name, Clip& clip) {
   clip.state = State::making;
   lock.unlock();
-  MixerClip made = mixerClip(*bank_.recipe(name));
+  MixerClip made = mixerClip(*bank_.recipe(name), &stopping_);
   lock.lock();
+  if (stopping_) made = {};  // perhaps given up half-way
   clip.made = std::move(made);
   clip.state = State::made;
   made_.notify_all();

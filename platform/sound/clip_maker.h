@@ -3,10 +3,14 @@
 // first wanted: ahead on a background thread for the scene that plays them, or on the spot
 // for one asked for before anyone began it. A made clip's samples never move, so the mixer's
 // voices may point into them for as long as the maker lives.
+//
+// The background thread runs at the frames' own priority: a thread put below them is the last
+// to be given a core when the process ends, and on a loaded machine held a quit up by half a
+// second and more after the process had been told to end.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -20,10 +24,8 @@ namespace pw {
 
 class ClipMaker {
  public:
-  // `lowerPriority` runs first on the background thread: the front end's way to put it behind
-  // the frames (its threads are its own), or nothing.
-  explicit ClipMaker(const SoundBank& bank, std::function<void()> lowerPriority = {});
-  // Waits for the clip being made on the background thread; the queued ones are not made.
+  explicit ClipMaker(const SoundBank& bank);
+  // Stops making, as stop() does, and waits for the background thread to end.
   ~ClipMaker();
   ClipMaker(const ClipMaker&) = delete;
   ClipMaker& operator=(const ClipMaker&) = delete;
@@ -43,6 +45,11 @@ class ClipMaker {
   // threads (the browser's build) nothing else makes the queued ones: the front end calls
   // this between frames.
   bool makeQueued();
+  // For a process about to end: no queued clip is begun, the one being made is given up within
+  // a millisecond or so (none made from now on sounds: ready and now give null for it), and the
+  // background thread ends on its own, not waited for, so that nothing is left running for the
+  // process's end to wait on.
+  void stop();
 
  private:
   enum class State { queued, making, made };
@@ -59,7 +66,7 @@ class ClipMaker {
   std::condition_variable made_;  // a clip was made
   std::map<std::string, Clip> clips_;
   std::deque<std::string> queue_;
-  bool stopping_ = false;
+  std::atomic<bool> stopping_{false};  // also read, unlocked, by a clip being made
   std::thread worker_;
 };
 

@@ -37,10 +37,10 @@ std::vector<std::int16_t> mixerSamples(const Recipe& recipe) {
   return pcm.channels == 2 ? pcm.toInt16() : pcm.toStereo().toInt16();
 }
 
-MixerClip mixerClip(const Recipe& recipe) {
+MixerClip mixerClip(const Recipe& recipe, const std::atomic<bool>* giveUp) {
   MixerClip clip;
   if (recipe.streamed())
-    clip.score = std::make_unique<const Score>(recipe);
+    clip.score = std::make_unique<const Score>(recipe, giveUp);
   else
     clip.samples = mixerSamples(recipe);
   return clip;

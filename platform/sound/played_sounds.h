@@ -2,6 +2,7 @@
 // The clips in the form the game plays them: what the mixer is handed for each recipe, and
 // the gain the scene's audio sources give it. Export, loudness checks and playback all take
 // them from here, so what is measured is what is heard.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -17,7 +18,8 @@ namespace pw {
 // pass of its score, made whole).
 std::vector<std::int16_t> mixerSamples(const Recipe& recipe);
 // What the mixer is handed for the clip: the music as its score, any other clip made whole.
-MixerClip mixerClip(const Recipe& recipe);
+// `giveUp` (see Score) cuts the music's measuring short; the clip is then not to be played.
+MixerClip mixerClip(const Recipe& recipe, const std::atomic<bool>* giveUp = nullptr);
 
 // The loudest volume any audio source of the scene data plays each clip at (its own clip);
 // clips no source names are played at 1.

@@ -15,7 +15,7 @@ constexpr std::size_t kPeakContext = 16;  // frames either side the true peak lo
 
 }  // namespace
 
-Score::Score(const Recipe& recipe)
+Score::Score(const Recipe& recipe, const std::atomic<bool>* giveUp)
     : frames_(static_cast<std::size_t>(std::llround(recipe.duration() * kSampleRate))),
       channels_(recipe.stereo ? 2 : 1) {
   if (frames_ == 0) return;
@@ -56,13 +56,16 @@ Score::Score(const Recipe& recipe)
   block.channels = 2;
   block.samples.assign(2 * (kPeakContext + kMeasureBlock), 0.0f);
   float* fresh = block.samples.data() + 2 * kPeakContext;
+  const auto givenUp = [giveUp] { return giveUp && giveUp->load(std::memory_order_relaxed); };
   for (std::size_t done = 0; done < settle; done += kMeasureBlock) {
+    if (givenUp()) return;
     const std::size_t count = std::min(kMeasureBlock, settle - done);
     player.next(fresh, count);
     meter.settle(fresh, count);
   }
   float peak = 0;
   for (std::size_t done = 0; done < frames_; done += kMeasureBlock) {
+    if (givenUp()) return;
     const std::size_t count = std::min(kMeasureBlock, frames_ - done);
     std::copy_n(fresh + 2 * (kMeasureBlock - kPeakContext), 2 * kPeakContext,
                 block.samples.data());  // the end of the block before, for the peak between

@@ -2,6 +2,7 @@
 // The music, made as it plays: a looping recipe kept as its notes, and sounded a buffer at a
 // time by whoever plays it, so that its memory does not grow with its length. What it plays
 // is the clip the synthesiser would render whole, sample for sample.
+#include <atomic>
 #include <cstddef>
 #include <vector>
 
@@ -13,8 +14,9 @@ namespace pw {
 class Score {
  public:
   // Measures the loop in one pass through it, for the gain that makes it as loud as its kind
-  // asks (as render does for a clip made whole).
-  explicit Score(const Recipe& recipe);
+  // asks (as render does for a clip made whole). Once `giveUp` is set the pass stops where it
+  // is (a few thousand frames on) and the score is not to be played.
+  explicit Score(const Recipe& recipe, const std::atomic<bool>* giveUp = nullptr);
 
   std::size_t frames() const { return frames_; }
   float gain() const { return gain_; }
