@@ -14,10 +14,10 @@
 namespace pw::sdl {
 namespace {
 
+// The surface stays the caller's.
 SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s, SDL_ScaleMode mode) {
   if (!s) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
-  SDL_FreeSurface(s);
   if (t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, mode);
@@ -33,40 +33,36 @@ Uint32 targetFormat(SDL_Renderer* r) {
   return f == SDL_PIXELFORMAT_UNKNOWN ? Uint32{SDL_PIXELFORMAT_RGB888} : f;
 }
 
-// An opaque picture in the target's own format is copied row by row as it stands; in any
-// other format the software renderer converts every pixel of every frame.
-SDL_Surface* inTargetFormat(SDL_Surface* s, Uint32 format) {
-  if (!s || s->format->format == format || SDL_BYTESPERPIXEL(format) != 4) return s;
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format, 0);
-  if (!converted) return s;
-  SDL_FreeSurface(s);
-  return converted;
-}
-
-// An opaque picture as a texture in the target's format. The rasteriser's ARGB8888 holds
-// each pixel's bytes where XRGB8888 (the usual window's RGB888) holds them, with the unused
-// byte full: such a picture goes up as it stands, without a pass over its pixels, which for
-// a backdrop costs milliseconds on the way to the first frame.
+// An opaque picture as a texture in the target's own format, which is copied row by row as
+// it stands; in any other format the software renderer converts every pixel of every frame.
+// The rasteriser's ARGB8888 holds each pixel's bytes where XRGB8888 (the usual window's
+// RGB888) holds them, with the unused byte full: such a picture goes up as it is, without a
+// pass that converts it, which for a backdrop costs milliseconds on the way to the first
+// frame. The surface stays the caller's.
 SDL_Texture* opaqueTexture(SDL_Renderer* r, SDL_Surface* s, Uint32 format) {
-  if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || format != SDL_PIXELFORMAT_RGB888)
-    return toTexture(r, inTargetFormat(s, format), SDL_ScaleModeLinear);
-  SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
-  if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) != 0) {
-    SDL_DestroyTexture(t);
-    t = nullptr;
+  if (!s || s->format->format == format || SDL_BYTESPERPIXEL(format) != 4)
+    return toTexture(r, s, SDL_ScaleModeLinear);
+  if (s->format->format == SDL_PIXELFORMAT_ARGB8888 && format == SDL_PIXELFORMAT_RGB888) {
+    SDL_Texture* t = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STATIC, s->w, s->h);
+    if (t && SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch) == 0) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+      return t;
+    }
+    if (t) SDL_DestroyTexture(t);
   }
-  if (!t) return toTexture(r, inTargetFormat(s, format), SDL_ScaleModeLinear);
-  SDL_FreeSurface(s);
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format, 0);
+  SDL_Texture* t = toTexture(r, converted ? converted : s, SDL_ScaleModeLinear);
+  SDL_FreeSurface(converted);
   return t;
 }
 
 SDL_Texture* stockTexture(SDL_Renderer* r, StockPicture p, SDL_ScaleMode mode) {
-  return toTexture(r,
-                   SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.size, p.size, 32, p.size * 4,
-                                                      SDL_PIXELFORMAT_RGBA32),
-                   mode);
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(p.rgba.data(), p.size, p.size, 32, p.size * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  SDL_Texture* t = toTexture(r, s, mode);
+  SDL_FreeSurface(s);
+  return t;
 }
 
 }  // namespace
@@ -117,6 +113,7 @@ void SpriteTextures::upload(const std::string& path, Entry& e) {
   SDL_Surface* s = job->take();
   SDL_Texture* t = job->opaque() ? opaqueTexture(renderer_, s, targetFormat(renderer_))
                                  : toTexture(renderer_, s, SDL_ScaleModeLinear);
+  rasteriser_.release(s);  // its pages are unmapped on a worker, not on the way to a frame
   e.picture = {t, job->width(), job->height(), job->opaque(), ++uploads_};
   if (!e.picture.texture) warnOnce("cannot draw sprite \"" + names_[path] + "\" from " + path);
   e.bytes = e.picture.texture ? static_cast<std::size_t>(job->width()) * job->height() * 4 : 0;

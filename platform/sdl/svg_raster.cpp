@@ -188,6 +188,7 @@ SvgRasteriser::SvgRasteriser(unsigned workers, std::filesystem::path cacheDir)
 SvgRasteriser::~SvgRasteriser() {
   stop();
   for (std::thread& t : workers_) t.join();
+  for (SDL_Surface* s : toFree_) SDL_FreeSurface(s);
 }
 
 void SvgRasteriser::stop() {
@@ -276,6 +277,15 @@ std::shared_ptr<RasterJob> SvgRasteriser::start(std::shared_ptr<const std::strin
   return job;
 }
 
+void SvgRasteriser::release(SDL_Surface* surface) {
+  if (!surface) return;
+  {
+    std::lock_guard lock(mutex_);
+    toFree_.push_back(surface);
+  }
+  wake_.notify_one();
+}
+
 std::string pictureKey(const std::string& path, int w, int h) {
   return path + "@" + std::to_string(w) + "x" + std::to_string(h);
 }
@@ -299,7 +309,15 @@ std::shared_ptr<RasterJob> SvgRasteriser::claim(const std::string& key) {
   return job;
 }
 
-bool SvgRasteriser::runOne(std::unique_lock<std::mutex>& lock) {
+bool SvgRasteriser::runOne(std::unique_lock<std::mutex>& lock, bool frees) {
+  if (frees && !toFree_.empty()) {
+    std::vector<SDL_Surface*> surfaces;
+    surfaces.swap(toFree_);
+    lock.unlock();
+    for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
+    lock.lock();
+    return true;
+  }
   auto& queue = !urgent_.empty() ? urgent_ : later_;
   if (queue.empty()) return false;
   Task task = std::move(queue.front());
@@ -313,15 +331,17 @@ bool SvgRasteriser::runOne(std::unique_lock<std::mutex>& lock) {
 void SvgRasteriser::wait(const RasterJob& job) {
   std::unique_lock lock(mutex_);
   while (!job.done())
-    if (!runOne(lock))
+    if (!runOne(lock, false))
       settled_.wait(lock, [&] { return job.done() || !urgent_.empty() || !later_.empty(); });
 }
 
 void SvgRasteriser::work() {
   std::unique_lock lock(mutex_);
   while (!stopping_) {
-    if (!runOne(lock))
-      wake_.wait(lock, [&] { return stopping_ || !urgent_.empty() || !later_.empty(); });
+    if (!runOne(lock, true))
+      wake_.wait(lock, [&] {
+        return stopping_ || !urgent_.empty() || !later_.empty() || !toFree_.empty();
+      });
   }
 }
 

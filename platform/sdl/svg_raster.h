@@ -80,13 +80,17 @@ class SvgRasteriser {
   // For a process about to end: no picture not begun is made, and the workers end after the
   // band in hand, not waited for. Nothing may wait for a picture afterwards.
   void stop();
+  // Frees a surface that was taken from a job, on a worker: unmapping a picture's pages
+  // costs the thread that does it about a millisecond for a backdrop.
+  void release(SDL_Surface* surface);
   // Pictures read from the cache so far.
   std::size_t fromCache() const { return fromCache_; }
 
  private:
   using Task = std::function<void()>;
   void work();
-  bool runOne(std::unique_lock<std::mutex>& lock);
+  // `frees`: whether this thread also frees the released surfaces (a waiting caller does not).
+  bool runOne(std::unique_lock<std::mutex>& lock, bool frees);
   // The tasks that rasterise the job's bands; the last one to finish stores the picture
   // under `key` when there is a cache.
   std::vector<Task> bandTasks(const std::shared_ptr<RasterJob>& job,
@@ -101,6 +105,7 @@ class SvgRasteriser {
   std::condition_variable settled_;  // a band finished
   std::deque<Task> urgent_, later_;
   std::map<std::string, std::shared_ptr<RasterJob>> handedOver_;
+  std::vector<SDL_Surface*> toFree_;  // released, for a worker to free
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
