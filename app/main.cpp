@@ -117,30 +117,35 @@ int main(int argc, char** argv) {
   const pw::BehaviourRegistry registry = pedalworks::gameBehaviours();
   pw::ParticleField particles(config.seed);
   std::unique_ptr<pw::Engine> engine;
-  try {
-    config.sounds = pw::readSoundBank(config.sceneRoot / "sounds");
-    engine = std::make_unique<pw::Engine>(config, registry);
-    engine->device().online = !line.offline;
-    const pedalworks::ParentsSettings parents = pedalworks::ParentsSettings::stored(engine->prefs())
-                                                    .overriddenBy(opt.mute, opt.noMusic, opt.kiosk);
-    parents.applyTo(engine->device());
-    if (parents.kiosk) opt.fullscreen = true;
-    // The first scene's start already writes log lines ("1st Time Play"): keep or echo them.
-    const bool commands = opt.control || !opt.scriptFile.empty();
-    engine->log().setKeep(commands);
-    engine->log().setEcho(!commands);
-    engine->loadSceneNow(opt.startScene);
-  } catch (const pw::SceneDataError& e) {
-    std::cerr << "pedalworks: " << e.what() << '\n';
-    return pw::kDataErrorExit;
-  }
+  // The engine, or null after saying why the scene data cannot be read.
+  auto load = [&]() -> pw::Engine* {
+    try {
+      config.sounds = pw::readSoundBank(config.sceneRoot / "sounds");
+      engine = std::make_unique<pw::Engine>(config, registry);
+      engine->device().online = !line.offline;
+      const pedalworks::ParentsSettings parents =
+          pedalworks::ParentsSettings::stored(engine->prefs())
+              .overriddenBy(opt.mute, opt.noMusic, opt.kiosk);
+      parents.applyTo(engine->device());
+      if (parents.kiosk) opt.fullscreen = true;
+      // The first scene's start already writes log lines ("1st Time Play"): keep or echo them.
+      const bool commands = opt.control || !opt.scriptFile.empty();
+      engine->log().setKeep(commands);
+      engine->log().setEcho(!commands);
+      engine->loadSceneNow(opt.startScene);
+    } catch (const pw::SceneDataError& e) {
+      std::cerr << "pedalworks: " << e.what() << '\n';
+      return nullptr;
+    }
+    return engine.get();
+  };
 
   // Commands, scripts and screenshots run headless; so does the game where no window opens.
   const bool job = opt.control || !opt.scriptFile.empty() || !opt.screenshotFile.empty();
   if (!job && !opt.headless) {
 #ifdef PW_HAVE_SDL
-    if (pw::sdl::displayAvailable())
-      return pw::sdl::runWindow(*engine, particles, opt,
+    if (pw::sdl::displayAvailable())  // the window opens while the game loads
+      return pw::sdl::runWindow(load, particles, opt,
                                 [&](bool online) { return replayHeader(opt, config, online); });
     if (!opt.recordFile.empty()) {
       std::cerr << "pedalworks: no display found; --record needs the window to record a game\n";
@@ -151,6 +156,7 @@ int main(int argc, char** argv) {
     std::cerr << "pedalworks: built without a window; running headless\n";
 #endif
   }
+  if (!load()) return pw::kDataErrorExit;
 
   pw::HeadlessFrontEnd headless;
   pw::GameLoop loop(*engine, particles, headless);

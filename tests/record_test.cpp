@@ -88,7 +88,7 @@ TEST(RecordReplay, AWindowSessionWithADragReplaysToTheSameState) {
     opt.seconds = 3;
     pw::ParticleField particles;
     const auto header = [](bool) { return std::string("# replay with --seed 5 --scene Scene2\n"); };
-    ASSERT_EQ(pw::sdl::runWindow(e, particles, opt, header), 0);
+    ASSERT_EQ(pw::sdl::runWindow([&] { return &e; }, particles, opt, header), 0);
     // Carried onto the cooker and locked there: no longer where it arrived.
     EXPECT_GT(e.find("container")->localPosition.x, -3.0f);
     finalContainer = nlohmann::json{{"x", e.find("container")->localPosition.x},

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <fstream>
 #include <sstream>
 
@@ -111,25 +110,19 @@ Painter::Pick Painter::pick(const Engine& engine, const DrawItem& item) {
   return sized(item.kind == DrawItem::Kind::particle ? nullptr : item.object, c, info, px.x, px.y);
 }
 
-std::jthread startFirstFrame(SvgRasteriser& rasteriser, const Engine& engine,
-                             const std::vector<Particle>& particles, int w, int h) {
-  return std::jthread([&rasteriser, &engine, &particles, w, h] {
-    try {
-      for (const PicturePick& p : firstFramePictures(engine, particles, w, h)) {
-        const std::string path = (p.collection->folder / p.info->file).string();
-        const std::string key = pictureKey(path, p.w, p.h);
-        if (rasteriser.handedOver(key)) continue;
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        if (in) text << in.rdbuf();
-        if (text.str().empty()) continue;
-        rasteriser.handOver(
-            key, rasteriser.start(std::make_shared<const std::string>(text.str()), p.w, p.h, true));
-      }
-    } catch (const std::exception&) {
-      // Only a head start lost: the first frame makes what it lacks itself.
-    }
-  });
+void startFirstFrame(SvgRasteriser& rasteriser, const Engine& engine,
+                     const std::vector<Particle>& particles, int w, int h) {
+  for (const PicturePick& p : firstFramePictures(engine, particles, w, h)) {
+    const std::string path = (p.collection->folder / p.info->file).string();
+    const std::string key = pictureKey(path, p.w, p.h);
+    if (rasteriser.handedOver(key)) continue;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (text.str().empty()) continue;
+    rasteriser.handOver(
+        key, rasteriser.start(std::make_shared<const std::string>(text.str()), p.w, p.h, true));
+  }
 }
 
 Picture Painter::picture(const Pick& p) {

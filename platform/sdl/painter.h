@@ -5,7 +5,6 @@
 // where asked and cut to the picture.
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/picture/clip_region.h"
@@ -83,10 +82,9 @@ class Painter {
 };
 
 // Starts rasterising what the first frame at w x h shows, before there is a renderer to
-// draw it with; a painter on the same rasteriser picks the pictures up. The files are read
-// and the pictures asked for on a thread of its own, so that the window opens meanwhile: the
-// engine and the particles must not change until it is joined.
-std::jthread startFirstFrame(SvgRasteriser& rasteriser, const Engine& engine,
-                             const std::vector<Particle>& particles, int w, int h);
+// draw it with; a painter on the same rasteriser picks the pictures up. It reads the SVG
+// files, so it is called on a thread of its own while the window opens.
+void startFirstFrame(SvgRasteriser& rasteriser, const Engine& engine,
+                     const std::vector<Particle>& particles, int w, int h);
 
 }  // namespace pw::sdl

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/fatal_error.h"
 #include "platform/frame_pacer.h"
 #include "platform/front_end.h"
 #include "platform/input/cursor_rule.h"
@@ -31,6 +33,7 @@
 #include "platform/sdl/renderer_choice.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/services/network_check.h"
+#include "platform/services/scoped_environment.h"
 
 namespace pw::sdl {
 namespace {
@@ -396,16 +399,31 @@ bool displayAvailable() {
   return envSet("DISPLAY") || envSet("WAYLAND_DISPLAY") || envSet("SDL_VIDEODRIVER");
 }
 
-int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
+int runWindow(const std::function<Engine*()>& load, ParticleField& particles, const RunOptions& opt,
               const std::function<std::string(bool online)>& replayHeader) {
   returnBigBlocksWhenFreed();
+  // The game takes no typed text, yet opening X11's input method reads the locale's whole
+  // table of compose sequences, a character at a time: about 12 ms of the way to the first
+  // frame. An empty table is read instead, while the video opens only; set before any thread
+  // of ours starts.
+  std::optional<ScopedEnvironment> noCompose;
+  noCompose.emplace("XCOMPOSEFILE", "/dev/null");
   // The first frame's pictures are rasterised while the window and its renderer open.
   SvgRasteriser rasteriser(0, opt.pictureCache);
-  // A window's size is known before SDL starts: its pictures are rasterised meanwhile.
-  std::jthread firstFrame;
-  if (!opt.fullscreen)
-    firstFrame = startFirstFrame(rasteriser, engine, particles.particles(), opt.windowWidth,
-                                 opt.windowHeight);
+  // The game loads while SDL opens its video, each taking tens of milliseconds, and as a
+  // window's size is known before, its first frame's pictures are asked for meanwhile too.
+  Engine* loaded = nullptr;
+  std::exception_ptr failed;
+  std::jthread ahead([&] {
+    try {
+      loaded = load();
+      if (loaded && !opt.fullscreen)
+        startFirstFrame(rasteriser, *loaded, particles.particles(), opt.windowWidth,
+                        opt.windowHeight);
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  });
   // Closing the window is a window event of its own, so a kiosk can refuse it; only a
   // signal arrives as SDL_QUIT.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -413,13 +431,19 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SdlVideo video;
+  ahead.join();       // the engine is this thread's from here on
+  noCompose.reset();  // what the processes the game starts (a browser) see is the user's
+  if (failed) std::rethrow_exception(failed);
+  if (!loaded) return kDataErrorExit;
+  Engine& engine = *loaded;
   if (!video.ok) {
     std::cerr << "pedalworks: cannot open a window: " << SDL_GetError() << '\n';
     return 1;
   }
   const WindowPlace place = windowPlace(opt);
-  if (opt.fullscreen)
-    firstFrame = startFirstFrame(rasteriser, engine, particles.particles(), place.w, place.h);
+  if (opt.fullscreen)  // sized by the screen: asked for while the window opens
+    ahead = std::jthread(
+        [&] { startFirstFrame(rasteriser, engine, particles.particles(), place.w, place.h); });
   WindowPtr window(SDL_CreateWindow("Pedalworks", place.x, place.y, place.w, place.h, place.flags),
                    SDL_DestroyWindow);
   RendererChoice choice;
@@ -434,7 +458,7 @@ int runWindow(Engine& engine, ParticleField& particles, const RunOptions& opt,
     return 1;
   }
   SDL_SetWindowMinimumSize(window.get(), 480, 270);
-  if (firstFrame.joinable()) firstFrame.join();  // the engine is the game loop's from here on
+  if (ahead.joinable()) ahead.join();  // the engine is the game loop's from here on
 
   WindowFrontEnd frontEnd(window.get(), renderer.get(), rasteriser, engine.device(),
                           {opt.windowWidth, opt.windowHeight});

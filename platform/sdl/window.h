@@ -17,9 +17,14 @@ namespace pw::sdl {
 // Whether a window can be opened here (a display or a forced video driver).
 bool displayAvailable();
 // Runs the game in a window, as its front end, until it ends; returns the process exit code.
-// With options.recordFile the session is played at fixed 1/60 s frames and written there,
-// after replayHeader(whether the game is online): comment lines saying how to replay it.
-int runWindow(Engine& engine, ParticleField& particles, const RunOptions& options,
+// `load` makes the engine on a thread of its own while the window's video opens (each takes
+// tens of milliseconds); it returns null after saying why scene data could not be read (the
+// exit code is then kDataErrorExit), and may change `options` (a kiosk opens fullscreen),
+// which are read after it. With options.recordFile the session is played at fixed 1/60 s
+// frames and written there, after replayHeader(whether the game is online): comment lines
+// saying how to replay it.
+int runWindow(const std::function<Engine*()>& load, ParticleField& particles,
+              const RunOptions& options,
               const std::function<std::string(bool online)>& replayHeader);
 // A screenshot writer for runs without a window: draws the current frame, exactly as the
 // window at 1280 x 720 would, into FILE (PNG) and returns an error text, empty on success.
