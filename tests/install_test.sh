@@ -24,7 +24,7 @@ paragraphs=$(grep -c '<p>' "$metainfo")
 for po in "$(dirname "$0")"/../po/*.po; do
   lang=$(basename "$po" .po)
   [ "$(grep -c "<p xml:lang=\"$lang\">" "$metainfo")" = "$paragraphs" ] ||
-    fail "the description has not its $paragraphs paragraphs in $lang"
+    fail "the description lacks some of its $paragraphs paragraphs in $lang"
 done
 
 cd "$prefix"
