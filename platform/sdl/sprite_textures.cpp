@@ -200,6 +200,11 @@ void SpriteTextures::keepOnlyThisFrame() {
       drop(std::prev(it));
     }
   }
+  // The text of a file no picture is left of is read again if the file comes back.
+  std::erase_if(svgs_, [&](const auto& svg) {
+    auto it = pictures_.lower_bound(std::tuple<const std::string&, int, int>(svg.first, 0, 0));
+    return it == pictures_.end() || std::get<0>(it->first) != svg.first;
+  });
 }
 
 }  // namespace pw::sdl
