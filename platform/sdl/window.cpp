@@ -34,6 +34,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/services/network_check.h"
 #include "platform/services/scoped_environment.h"
+#include "platform/services/thread_c_locale.h"
 
 namespace pw::sdl {
 namespace {
@@ -415,6 +416,7 @@ int runWindow(const std::function<Engine*()>& load, ParticleField& particles, co
   Engine* loaded = nullptr;
   std::exception_ptr failed;
   std::jthread ahead([&] {
+    const ThreadCLocale numbers;  // SDL sets the user's locale while the video opens
     try {
       loaded = load();
       if (loaded && !opt.fullscreen)
