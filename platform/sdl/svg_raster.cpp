@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 #include <optional>
 
 namespace pw::sdl {
@@ -180,31 +179,7 @@ std::string rasteriserMake() {
 }
 
 SvgRasteriser::SvgRasteriser(unsigned workers, std::filesystem::path cacheDir)
-    : cache_(std::move(cacheDir)) {
-  if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency() - 1);
-  for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
-}
-
-SvgRasteriser::~SvgRasteriser() {
-  stop();
-  for (std::thread& t : workers_) t.join();
-  for (SDL_Surface* s : toFree_) SDL_FreeSurface(s);
-}
-
-void SvgRasteriser::stop() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-    urgent_.clear();
-    later_.clear();
-  }
-  wake_.notify_all();
-}
-
-void SvgRasteriser::settle() {
-  { std::lock_guard settledLock(mutex_); }
-  settled_.notify_all();
-}
+    : cache_(std::move(cacheDir)), pool_(workers) {}
 
 std::vector<SvgRasteriser::Task> SvgRasteriser::bandTasks(
     const std::shared_ptr<RasterJob>& job, const std::shared_ptr<const std::string>& svg,
@@ -227,7 +202,7 @@ std::vector<SvgRasteriser::Task> SvgRasteriser::bandTasks(
           cache_.write(key, s->pixels, static_cast<std::size_t>(s->pitch), job->opaque_);
         job->finish();
       }
-      settle();
+      pool_.settle();
     });
   }
   return tasks;
@@ -252,38 +227,22 @@ std::shared_ptr<RasterJob> SvgRasteriser::start(std::shared_ptr<const std::strin
       if (s && cache_.read(key, s->pixels, static_cast<std::size_t>(s->pitch), opaque)) {
         ++fromCache_;
         job->finishFrom(opaque);
-        settle();
+        pool_.settle();
         return;
       }
       if (s) std::memset(s->pixels, 0, static_cast<std::size_t>(s->pitch) * s->h);
-      std::vector<Task> bands = bandTasks(job, svg, key);
-      {
-        std::lock_guard lock(mutex_);
-        auto& queue = urgent ? urgent_ : later_;
-        queue.insert(queue.begin(), std::make_move_iterator(bands.begin()),
-                     std::make_move_iterator(bands.end()));
-      }
-      wake_.notify_all();
-      settle();  // a caller waiting for the picture helps with its bands
+      pool_.post(bandTasks(job, svg, key), urgent, true);
+      pool_.settle();  // a caller waiting for the picture helps with its bands
     });
   }
-  {
-    std::lock_guard lock(mutex_);
-    auto& queue = urgent ? urgent_ : later_;
-    queue.insert(queue.end(), std::make_move_iterator(tasks.begin()),
-                 std::make_move_iterator(tasks.end()));
-  }
-  wake_.notify_all();
+  pool_.post(std::move(tasks), urgent);
   return job;
 }
 
 void SvgRasteriser::release(SDL_Surface* surface) {
-  if (!surface) return;
-  {
-    std::lock_guard lock(mutex_);
-    toFree_.push_back(surface);
-  }
-  wake_.notify_one();
+  // Freed where the task goes: on the worker that runs it, or by whoever drops it unrun.
+  if (surface)
+    pool_.postForWorkers([s = std::shared_ptr<SDL_Surface>(surface, SDL_FreeSurface)] {});
 }
 
 std::string pictureKey(const std::string& path, int w, int h) {
@@ -309,40 +268,8 @@ std::shared_ptr<RasterJob> SvgRasteriser::claim(const std::string& key) {
   return job;
 }
 
-bool SvgRasteriser::runOne(std::unique_lock<std::mutex>& lock, bool frees) {
-  if (frees && !toFree_.empty()) {
-    std::vector<SDL_Surface*> surfaces;
-    surfaces.swap(toFree_);
-    lock.unlock();
-    for (SDL_Surface* s : surfaces) SDL_FreeSurface(s);
-    lock.lock();
-    return true;
-  }
-  auto& queue = !urgent_.empty() ? urgent_ : later_;
-  if (queue.empty()) return false;
-  Task task = std::move(queue.front());
-  queue.pop_front();
-  lock.unlock();
-  task();
-  lock.lock();
-  return true;
-}
-
 void SvgRasteriser::wait(const RasterJob& job) {
-  std::unique_lock lock(mutex_);
-  while (!job.done())
-    if (!runOne(lock, false))
-      settled_.wait(lock, [&] { return job.done() || !urgent_.empty() || !later_.empty(); });
-}
-
-void SvgRasteriser::work() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    if (!runOne(lock, true))
-      wake_.wait(lock, [&] {
-        return stopping_ || !urgent_.empty() || !later_.empty() || !toFree_.empty();
-      });
-  }
+  pool_.waitUntil([&] { return job.done(); });
 }
 
 }  // namespace pw::sdl

@@ -5,16 +5,13 @@
 // thread that draws. With a picture cache, a picture made before is read from its file
 // instead, and a picture made afresh is stored there for the next run.
 #include <atomic>
-#include <condition_variable>
-#include <deque>
-#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "platform/base/worker_pool.h"
 #include "platform/picture/picture_cache.h"
 
 struct SDL_Surface;
@@ -62,7 +59,6 @@ class SvgRasteriser {
   // workers: 0 picks one less than the machine's cores (at least one). cacheDir: where
   // pictures are kept between runs (PictureCache); empty, none are.
   explicit SvgRasteriser(unsigned workers = 0, std::filesystem::path cacheDir = {});
-  ~SvgRasteriser();
   SvgRasteriser(const SvgRasteriser&) = delete;
   SvgRasteriser& operator=(const SvgRasteriser&) = delete;
 
@@ -70,7 +66,8 @@ class SvgRasteriser {
   // ahead of the ones wanted later (the next scene's).
   std::shared_ptr<RasterJob> start(std::shared_ptr<const std::string> svg, int w, int h,
                                    bool urgent);
-  // Waits until the job is done, rasterising queued bands on this thread meanwhile.
+  // Waits until the job is done, rasterising queued bands on this thread meanwhile; once
+  // stopped, returns at once (an unfinished job gives no picture).
   void wait(const RasterJob& job);
   // Jobs started before their user exists (the first frame, while the window opens),
   // left under a key for it to claim.
@@ -78,8 +75,8 @@ class SvgRasteriser {
   bool handedOver(const std::string& key);
   std::shared_ptr<RasterJob> claim(const std::string& key);
   // For a process about to end: no picture not begun is made, and the workers end after the
-  // band in hand, not waited for. Nothing may wait for a picture afterwards.
-  void stop();
+  // band in hand, not waited for.
+  void stop() { pool_.stop(); }
   // Frees a surface that was taken from a job, on a worker: unmapping a picture's pages
   // costs the thread that does it about a millisecond for a backdrop.
   void release(SDL_Surface* surface);
@@ -87,27 +84,18 @@ class SvgRasteriser {
   std::size_t fromCache() const { return fromCache_; }
 
  private:
-  using Task = std::function<void()>;
-  void work();
-  // `frees`: whether this thread also frees the released surfaces (a waiting caller does not).
-  bool runOne(std::unique_lock<std::mutex>& lock, bool frees);
+  using Task = WorkerPool::Task;
   // The tasks that rasterise the job's bands; the last one to finish stores the picture
   // under `key` when there is a cache.
   std::vector<Task> bandTasks(const std::shared_ptr<RasterJob>& job,
                               const std::shared_ptr<const std::string>& svg,
                               const PictureCache::Key& key);
-  void settle();  // wakes whoever waits for a job
 
   PictureCache cache_;
   std::atomic<std::size_t> fromCache_{0};
-  std::mutex mutex_;
-  std::condition_variable wake_;     // a task was queued, or the workers are to stop
-  std::condition_variable settled_;  // a band finished
-  std::deque<Task> urgent_, later_;
+  std::mutex mutex_;  // for handedOver_
   std::map<std::string, std::shared_ptr<RasterJob>> handedOver_;
-  std::vector<SDL_Surface*> toFree_;  // released, for a worker to free
-  bool stopping_ = false;
-  std::vector<std::thread> workers_;
+  WorkerPool pool_;  // last: its workers end before what their tasks use goes
 };
 
 // What makes the pixels, for the cache's keys: the SVG library's version and the bands.

@@ -1,0 +1,87 @@
+#include "platform/base/worker_pool.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace pw {
+
+WorkerPool::WorkerPool(unsigned workers) {
+  if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency() - 1);
+  for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+}
+
+WorkerPool::~WorkerPool() {
+  stop();
+  for (std::thread& t : workers_) t.join();
+}
+
+void WorkerPool::post(std::vector<Task> tasks, bool urgent, bool atFront) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    auto& queue = urgent ? urgent_ : later_;
+    queue.insert(atFront ? queue.begin() : queue.end(), std::make_move_iterator(tasks.begin()),
+                 std::make_move_iterator(tasks.end()));
+  }
+  wake_.notify_all();
+}
+
+void WorkerPool::postForWorkers(Task task) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    forWorkers_.push_back(std::move(task));
+  }
+  wake_.notify_one();
+}
+
+void WorkerPool::waitUntil(const std::function<bool()>& done) {
+  std::unique_lock lock(mutex_);
+  while (!stopping_ && !done())
+    if (!runOne(lock, false))
+      settled_.wait(lock,
+                    [&] { return stopping_ || done() || !urgent_.empty() || !later_.empty(); });
+}
+
+void WorkerPool::settle() {
+  { std::lock_guard settledLock(mutex_); }
+  settled_.notify_all();
+}
+
+void WorkerPool::stop() {
+  std::deque<Task> dropped[3];  // let go of outside the lock
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    dropped[0].swap(forWorkers_);
+    dropped[1].swap(urgent_);
+    dropped[2].swap(later_);
+  }
+  wake_.notify_all();
+  settled_.notify_all();
+}
+
+// Called with the lock held; runs the task, and lets go of what it holds, without it.
+bool WorkerPool::runOne(std::unique_lock<std::mutex>& lock, bool worker) {
+  auto& queue = worker && !forWorkers_.empty() ? forWorkers_ : !urgent_.empty() ? urgent_ : later_;
+  if (queue.empty()) return false;
+  Task task = std::move(queue.front());
+  queue.pop_front();
+  lock.unlock();
+  task();
+  task = nullptr;
+  lock.lock();
+  return true;
+}
+
+void WorkerPool::work() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    if (!runOne(lock, true))
+      wake_.wait(lock, [&] {
+        return stopping_ || !forWorkers_.empty() || !urgent_.empty() || !later_.empty();
+      });
+  }
+}
+
+}  // namespace pw
