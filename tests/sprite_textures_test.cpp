@@ -46,4 +46,41 @@ TEST(SpriteTextures, AnOpeningSceneKeepsWhatItDrawsAndWhatWasMadeForIt) {
   SDL_FreeSurface(surface);
 }
 
+// A backdrop larger than the screen keeps only the part that shows; once it comes to show
+// more, its file is made again whole and kept whole.
+TEST(SpriteTextures, APictureKeptInPartIsMadeWholeOnceItShowsMore) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_TRUE(renderer);
+  {
+    pw::sdl::SvgRasteriser rasteriser(1);
+    pw::sdl::SpriteTextures textures(renderer, rasteriser);
+    const auto folder = std::filesystem::path(PW_SOURCE_DIR) / "tests/data/render/sprites/test";
+    const pw::SpriteInfo red{"red", 0, "red.svg", (folder / "red.svg").string()};
+    const pw::PixelRect part{8, 4, 64, 40};
+    textures.request(red, 80, 48, true);
+    textures.keepPart(red, 80, 48, part);
+    const pw::sdl::Picture kept = textures.picture(red, 80, 48);
+    ASSERT_TRUE(kept.texture);
+    EXPECT_EQ(kept.part, part);
+    EXPECT_EQ(kept.width, 80);  // still the picture's own size, for placing it
+    int tw = 0, th = 0;
+    SDL_QueryTexture(kept.texture, nullptr, nullptr, &tw, &th);
+    EXPECT_EQ(tw, part.w);
+    EXPECT_EQ(th, part.h);
+    EXPECT_EQ(textures.bytes(), 64u * 40 * 4);
+    EXPECT_FALSE(textures.anySize(red).texture);  // a part cannot stand in for the whole
+
+    textures.keepPart(red, 80, 48, pw::PixelRect{8, 4, 32, 20});  // within: nothing changes
+    EXPECT_EQ(textures.picture(red, 80, 48).serial, kept.serial);
+    textures.keepPart(red, 80, 48, pw::PixelRect{0, 0, 64, 40});  // beyond it
+    textures.keepPart(red, 80, 48, part);
+    const pw::sdl::Picture whole = textures.picture(red, 80, 48);
+    EXPECT_TRUE(whole.part.empty());
+    EXPECT_EQ(textures.bytes(), 80u * 48 * 4);
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace

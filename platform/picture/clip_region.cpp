@@ -4,6 +4,11 @@
 
 namespace pw {
 
+bool contains(const PixelRect& whole, const PixelRect& part) {
+  return part.x >= whole.x && part.y >= whole.y && part.x + part.w <= whole.x + whole.w &&
+         part.y + part.h <= whole.y + whole.h;
+}
+
 PixelRect intersect(const PixelRect& a, const PixelRect& b) {
   const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
   const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);

@@ -13,6 +13,8 @@ struct PixelRect {
 };
 
 PixelRect intersect(const PixelRect& a, const PixelRect& b);
+// Whether `part` lies within `whole`.
+bool contains(const PixelRect& whole, const PixelRect& part);
 // a minus b as at most four disjoint rectangles.
 std::vector<PixelRect> subtract(const PixelRect& a, const PixelRect& b);
 std::vector<PixelRect> visibleRegion(const PixelRect& screen, const std::vector<PixelRect>& reveal,

@@ -6,6 +6,7 @@
 #include "platform/engine.h"
 #include "platform/picture/draw_list.h"
 #include "platform/picture/pixels.h"
+#include "platform/picture/quad_copy.h"
 
 namespace pw {
 namespace {
@@ -119,6 +120,19 @@ bool coversPicture(const Engine& engine, const DrawItem& item, const SpriteColle
     return false;
   const WorldRect b = bounds(coverPicture(spriteQuad(t, info), t, view)), v = view.picture();
   return !(b.left > v.left || b.right < v.right || b.bottom > v.bottom || b.top < v.top);
+}
+
+std::optional<PixelRect> shownPart(const SceneObject& o, const SpriteInfo& info, const View& view,
+                                   int w, int h) {
+  const Transform2D t = o.worldTransform();
+  std::array<Vec2, 4> screen = coverPicture(spriteQuad(t, info), t, view);
+  for (Vec2& p : screen) p = view.toScreen(p);
+  const QuadCopy copy = quadCopy(screen, w, h, 0, 0, 1, 1);  // as the drawing places it
+  if (copy.kind != QuadCopy::Kind::oneToOne) return std::nullopt;
+  PixelRect part = intersect(picturePixels(view), copy.at);
+  part.x -= copy.at.x, part.y -= copy.at.y;
+  if (part.empty() || part == PixelRect{0, 0, w, h}) return std::nullopt;
+  return part;
 }
 
 bool rasterised(int w, int h) {

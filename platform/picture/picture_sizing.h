@@ -67,6 +67,11 @@ bool pictureArea(const Engine& engine, const DrawItem& item, const View& view,
 // `collection`: nothing beneath it shows when its picture is opaque.
 bool coversPicture(const Engine& engine, const DrawItem& item, const SpriteCollection* collection,
                    const SpriteInfo& info, const View& view);
+// The part of a backdrop's picture (coversPicture) of w x h pixels that shows, in the
+// picture's own pixels, when it is copied one to one: a picture larger than the screen need
+// not be kept whole. Nothing when it shows whole or is drawn at another size than its own.
+std::optional<PixelRect> shownPart(const SceneObject& o, const SpriteInfo& info, const View& view,
+                                   int w, int h);
 // Whether a picture this many pixels wide and high is rasterised at all.
 bool rasterised(int w, int h);
 

@@ -47,7 +47,10 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
   for (const DrawItem& item : list.items) {
     picks_.push_back(pick(engine, item));
     const Pick& p = picks_.back();
-    if (p.info) sprites_.request(*p.info, p.w, p.h, true);
+    if (!p.info) continue;
+    sprites_.request(*p.info, p.w, p.h, true);
+    if (pw::coversPicture(engine, item, p.collection, *p.info, view_))
+      sprites_.keepPart(*p.info, p.w, p.h, shownPart(*item.object, *p.info, view_, p.w, p.h));
   }
   // Clearing costs a pass over the whole window: under an opaque backdrop only the margins
   // are filled, plainly, as a blended veil over them would cost more than the scene.
@@ -172,7 +175,13 @@ void Painter::drawQuad(const Picture& picture, const std::array<Vec2, 4>& q, con
   if (copy.kind == QuadCopy::Kind::none) return;
   setTextureLook(texture, c,
                  picture.opaque && c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  if (copy.kind == QuadCopy::Kind::oneToOne) {
+  const PixelRect& part = picture.part;  // the texture holds only this part of the picture
+  if (copy.kind == QuadCopy::Kind::oneToOne && !part.empty()) {
+    canvas_.copy(texture, version,
+                 SDL_Rect{copy.at.x + part.x, copy.at.y + part.y, part.w, part.h});
+  } else if (!part.empty()) {
+    return;  // drawn otherwise from the next frame on, when it is made whole again
+  } else if (copy.kind == QuadCopy::Kind::oneToOne) {
     canvas_.copy(texture, version, SDL_Rect{copy.at.x, copy.at.y, copy.at.w, copy.at.h});
   } else if (copy.kind == QuadCopy::Kind::turned) {
     canvas_.copy(texture, version, SDL_Rect{copy.src.x, copy.src.y, copy.src.w, copy.src.h},

@@ -111,12 +111,23 @@ void SpriteTextures::upload(const std::string& path, Entry& e) {
   std::shared_ptr<RasterJob> job = std::move(e.job);
   rasteriser_.wait(*job);
   SDL_Surface* s = job->take();
-  SDL_Texture* t = job->opaque() ? opaqueTexture(renderer_, s, targetFormat(renderer_))
-                                 : toTexture(renderer_, s, SDL_ScaleModeLinear);
+  // Of a picture larger than the screen only the part that shows goes up: the same pixels
+  // where they are seen, without the rest.
+  SDL_Surface* kept = s;
+  if (s && e.part)
+    kept = SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<Uint8*>(s->pixels) + e.part->y * s->pitch + e.part->x * 4, e.part->w, e.part->h,
+        32, s->pitch, s->format->format);
+  if (!kept) kept = s, e.part.reset();
+  SDL_Texture* t = job->opaque() ? opaqueTexture(renderer_, kept, targetFormat(renderer_))
+                                 : toTexture(renderer_, kept, SDL_ScaleModeLinear);
+  if (kept != s) SDL_FreeSurface(kept);
   rasteriser_.release(s);  // its pages are unmapped on a worker, not on the way to a frame
-  e.picture = {t, job->width(), job->height(), job->opaque(), ++uploads_};
+  e.picture = {
+      t, job->width(), job->height(), job->opaque(), ++uploads_, e.part.value_or(PixelRect{})};
   if (!e.picture.texture) warnOnce("cannot draw sprite \"" + names_[path] + "\" from " + path);
-  e.bytes = e.picture.texture ? static_cast<std::size_t>(job->width()) * job->height() * 4 : 0;
+  const PixelRect held = e.part.value_or(PixelRect{0, 0, job->width(), job->height()});
+  e.bytes = e.picture.texture ? static_cast<std::size_t>(held.w) * held.h * 4 : 0;
   bytes_ += e.bytes;
 }
 
@@ -141,12 +152,26 @@ Picture SpriteTextures::picture(const SpriteInfo& info, int w, int h) {
   return e.picture;
 }
 
+void SpriteTextures::keepPart(const SpriteInfo& info, int w, int h, std::optional<PixelRect> part) {
+  auto it = pictures_.find(std::tie(info.path, w, h));
+  if (it == pictures_.end()) return;
+  Entry& e = it->second;
+  if (keptWhole_.count(info.path)) part.reset();
+  if (e.job) {
+    e.part = part;
+  } else if (!e.picture.part.empty() && !(part && contains(e.picture.part, *part))) {
+    keptWhole_.insert(info.path);
+    drop(it);
+    request(info, w, h, true);
+  }
+}
+
 Picture SpriteTextures::anySize(const SpriteInfo& info) {
   const std::string& path = info.path;
   Entry* best = nullptr;
   for (auto it = pictures_.lower_bound(std::tuple<const std::string&, int, int>(path, 0, 0));
        it != pictures_.end() && std::get<0>(it->first) == path; ++it)
-    if (!it->second.job && it->second.picture.texture &&
+    if (!it->second.job && it->second.picture.texture && it->second.picture.part.empty() &&
         (!best || it->second.picture.width > best->picture.width))
       best = &it->second;
   if (!best) return {};
@@ -167,8 +192,11 @@ SDL_Texture* SpriteTextures::softDot() {
 
 void SpriteTextures::endFrame() {
   std::size_t uploaded = 0;
+  int ow = 0, oh = 0;  // a picture larger than the screen waits for a frame to show its part
+  SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   for (auto& [key, e] : pictures_)
-    if (uploaded < kUploadPerFrame && e.job && e.job->done()) {
+    if (uploaded < kUploadPerFrame && e.job && e.job->done() && std::get<1>(key) <= ow &&
+        std::get<2>(key) <= oh) {
       upload(std::get<0>(key), e);
       uploaded += e.bytes;
     }
@@ -193,7 +221,7 @@ void SpriteTextures::drop(Pictures::iterator it) {
 void SpriteTextures::keepOnlyThisFrame() {
   for (auto it = pictures_.begin(); it != pictures_.end();) {
     Entry& e = (it++)->second;
-    if (e.ahead || e.job) {
+    if (e.ahead || (e.job && !e.job->done())) {
       e.ahead = false;
       e.lastUsed = frame_;
     } else if (e.lastUsed != frame_) {

@@ -5,14 +5,18 @@
 // asked for ahead of the frame that draws them (the coming scene's) and are kept until a
 // scene draws them or the next scene opens; when a scene opens, the pictures its first
 // frame does not draw go, and within a scene those of sizes passed through and, beyond a
-// budget, the least recently drawn go (picturesToLetGo).
+// budget, the least recently drawn go (picturesToLetGo). Of a backdrop larger than the
+// screen only the part that shows is kept as a texture.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "platform/picture/clip_region.h"
 #include "platform/picture/picture_keeping.h"
 #include "platform/picture/sprite_catalog.h"
 #include "platform/sdl/svg_raster.h"
@@ -27,6 +31,7 @@ struct Picture {
   int width = 0, height = 0;
   bool opaque = false;       // every pixel covered: drawn without blending
   std::uint64_t serial = 0;  // tells apart pictures that come to have one texture's address
+  PixelRect part{};          // the part of it the texture holds; empty: all of it
 };
 
 class SpriteTextures {
@@ -44,7 +49,11 @@ class SpriteTextures {
   // The picture at w x h, waited for or rasterised now; no texture when its file cannot be
   // read (after one warning).
   Picture picture(const SpriteInfo& info, int w, int h);
-  // The largest picture of the sprite that is ready at any size, to draw scaled while the
+  // Only `part` of the picture at w x h (its own pixels) is kept once it is made; nothing:
+  // all of it. A picture kept in part that comes to need more is made again whole, and its
+  // file is kept whole from then on.
+  void keepPart(const SpriteInfo& info, int w, int h, std::optional<PixelRect> part);
+  // The largest whole picture of the sprite that is ready at any size, to draw scaled while the
   // right size is made; no texture when there is none.
   Picture anySize(const SpriteInfo& info);
   // A magenta checker for sprites the catalog does not know.
@@ -65,7 +74,8 @@ class SpriteTextures {
     std::shared_ptr<RasterJob> job;  // set while it is being rasterised
     std::size_t bytes = 0;
     std::uint64_t lastUsed = 0;
-    bool ahead = false;  // asked for ahead and not drawn since
+    bool ahead = false;             // asked for ahead and not drawn since
+    std::optional<PixelRect> part;  // what to keep of it once made
   };
   using Key = std::tuple<std::string, int, int>;  // file path, raster width and height
   // Found by a key that refers to the path, so that a lookup copies nothing.
@@ -81,6 +91,7 @@ class SpriteTextures {
   Pictures pictures_;
   std::map<std::string, std::string> names_;  // path -> sprite name, for warnings
   std::map<std::string, std::shared_ptr<const std::string>> svgs_;  // file contents, read once
+  std::set<std::string> keptWhole_;  // files whose pictures came to show more than a part
   SDL_Texture* placeholder_ = nullptr;
   SDL_Texture* dot_ = nullptr;
   std::size_t bytes_ = 0;
