@@ -276,6 +276,20 @@
     game._free(text);
     e.preventDefault();
   });
+  // Game controllers, read once a frame: the game turns a button going down into the key a
+  // controller gives on the desktop. Only pads in the standard layout, whose buttons are
+  // known by their place.
+  function readPads() {
+    let pads = [];
+    try { pads = navigator.getGamepads ? navigator.getGamepads() : []; } catch (e) { /* not allowed in this frame */ }
+    for (let i = 0; i < pads.length; ++i) {
+      const p = pads[i];
+      let held = 0;
+      if (p && p.connected && p.mapping === 'standard')
+        for (let b = 0; b < Math.min(32, p.buttons.length); ++b) if (p.buttons[b].pressed) held |= 1 << b;
+      game._pw_pad(i, held);
+    }
+  }
   window.addEventListener('popstate', () => { history.pushState({ pedalworks: true }, ''); back(); });
 
   function closed() {
@@ -295,6 +309,7 @@
     const seconds = last ? (t - last) / 1000 : 1 / 60;
     last = t;
     if (paused) game._pw_size(width, height, dpr);
+    readPads();
     const end = paused ? 0 : game._pw_frame(seconds, width, height, dpr);
     if (!paused) feedSound(seconds);
     draw();

@@ -149,6 +149,10 @@ EMSCRIPTEN_KEEPALIVE void pw_back() {
 EMSCRIPTEN_KEEPALIVE void pw_key(const char* name) {
   if (game) game->frontEnd->key(name);
 }
+// Which buttons of the pad at `index` of navigator.getGamepads() are held: bit b, button b.
+EMSCRIPTEN_KEEPALIVE void pw_pad(int index, unsigned held) {
+  if (game) game->frontEnd->pad(index, held);
+}
 
 // The next `frames` of the sound (interleaved stereo floats at 44100 a second), null while
 // the game is muted; valid until the next call.

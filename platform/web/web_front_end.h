@@ -4,6 +4,7 @@
 // the drawing back as flat numbers (PageDrawing). What only the browser can do (open a tab,
 // keep the screen awake) goes through the hooks the page's glue sets.
 // No browser call here itself, so the front end can be tested on the desktop.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "platform/front_end.h"
+#include "platform/web/game_pads.h"
 #include "platform/web/page_drawing.h"
 #include "platform/web/web_sound.h"
 
@@ -33,6 +35,10 @@ class WebFrontEnd : public FrontEnd {
   void back() { back_ = true; }
   // A key for the focus, by the engine's name for it ("Tab", "Return", "space", "Left" ...).
   void key(std::string name) { keys_.push_back(std::move(name)); }
+  // A game controller's buttons as read this frame (GamePads): those that went down are keys.
+  void pad(int index, std::uint32_t held) {
+    for (const char* k : pads_.read(index, held)) key(k);
+  }
   // Sounds, made from the engine's recipes (Engine::sounds); without it the game is silent.
   void enableSound() { soundOn_ = true; }
   // The next frames of the sound, interleaved stereo; null while muted or silent.
@@ -60,6 +66,7 @@ class WebFrontEnd : public FrontEnd {
   std::unique_ptr<WebSound> sound_;  // none while muted
   std::deque<PointerEvent> events_;
   std::deque<std::string> keys_;  // one a frame
+  GamePads pads_;
   Vec2 pointer_;
   bool down_ = false, back_ = false, awake_ = false;
   double seconds_ = 0, dpr_ = 1;

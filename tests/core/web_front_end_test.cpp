@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "../fixture.h"
 #include "platform/scene/particles.h"
@@ -59,6 +62,38 @@ TEST(WebFrontEnd, KeysReachTheFocusOneAFrame) {
   const auto second = page.stage.engine->focus().focusedName(*page.stage.engine);
   ASSERT_TRUE(first && second);
   EXPECT_NE(*first, *second) << "the second Tab a frame later";
+}
+
+// A game controller's button is a key as it goes down, not while it is held; each pad on
+// its own.
+TEST(WebFrontEnd, APadsButtonIsTheDesktopControllersKeyOnceAsItGoesDown) {
+  constexpr std::uint32_t A = 1u << 0, B = 1u << 1, X = 1u << 2, Up = 1u << 12, Down = 1u << 13,
+                          Left = 1u << 14, Right = 1u << 15;
+  struct Read {
+    int pad;
+    std::uint32_t held;
+    std::vector<std::string> keys;
+  };
+  const Read reads[] = {
+      {0, A, {"Return"}},
+      {0, A, {}},  // still held
+      {0, A | Right, {"Right"}},
+      {0, 0, {}},
+      {0, A, {"Return"}},  // pressed again
+      {1, A, {"Return"}},  // another pad
+      {0, A | X, {}},      // a button the game does not answer
+      {0, B | Up | Down | Left, {"Cancel", "Up", "Down", "Left"}},
+      {pw::web::GamePads::kPads, A, {}},
+      {-1, A, {}},
+  };
+  pw::web::WebFrontEnd frontEnd{{}};
+  for (const Read& r : reads) {
+    frontEnd.pad(r.pad, r.held);
+    std::vector<std::string> keys;
+    for (pw::Input in; frontEnd.readInput(in) && !in.key.empty(); in.key.clear())
+      keys.push_back(in.key);  // one a frame
+    EXPECT_EQ(keys, r.keys) << "pad " << r.pad << " holding " << r.held;
+  }
 }
 
 TEST(WebFrontEnd, TheDrawingFitsThePictureIntoAnyCanvasWithABorder) {

@@ -26,8 +26,9 @@ after(async () => {
 });
 
 // A fresh visitor on a touch screen, with every request the page makes written down.
-async function visit(query = '') {
+async function visit(query = '', { beforeStart = null } = {}) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+  if (beforeStart) await context.addInitScript(beforeStart);
   const page = await context.newPage();
   const requests = [];
   context.on('request', (r) => requests.push(r.url()));
@@ -122,6 +123,30 @@ test('a first visit: the privacy popup, accepted and played by touch, kept over 
   await page.waitForFunction(() => window.pedalworks && window.pedalworks.firstFrame() > 0);
   assert.strictEqual((await control(page, 'scene')).scene, 'Scene1');
   assert.deepStrictEqual(errors, []);
+  await context.close();
+});
+
+test('a game controller moves the focus and acts', async () => {
+  // One pad in the standard layout, its buttons set by the test.
+  const { context, page } = await visit('', { beforeStart: () => {
+    const pad = { index: 0, id: 'test pad', connected: true, mapping: 'standard', timestamp: 0, axes: [0, 0, 0, 0],
+                  buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })) };
+    Object.defineProperty(navigator, 'getGamepads', { value: () => [pad, null, null, null] });
+    window.testPad = (button, down) => { Object.assign(pad.buttons[button], { pressed: down, value: down ? 1 : 0 }); };
+  } });
+  const press = async (button) => {
+    await page.evaluate((b) => window.testPad(b, true), button);
+    await page.waitForTimeout(150);  // held over several frames: one press
+    await page.evaluate((b) => window.testPad(b, false), button);
+    await page.waitForTimeout(50);
+  };
+  await until(page, 'find privacyPopup', (o) => o.active, 'the privacy popup');
+  await press(15);  // the D-pad's right: the focus appears on the first button
+  await until(page, 'focus', (f) => f.focus === 'privacyClose', 'the focus on the popup\'s corner');
+  await press(13);  // down, to the button below it
+  await until(page, 'focus', (f) => f.focus === 'privacyOk', 'the focus on the popup\'s button');
+  await press(0);  // A
+  await until(page, 'find privacyPopup', (o) => !o.active, 'the popup to close');
   await context.close();
 });
 
