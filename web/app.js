@@ -157,10 +157,15 @@
           ctx.setTransform(ax / sx, ay / sx, cx / sy, cy / sy, f[i + 6] + (ax + cx) / 2, f[i + 7] + (ay + cy) / 2);
           ctx.globalAlpha = 1;
           ctx.fillStyle = rgba(f, i + 8);
-          ctx.font = `${sy}px PwFont, sans-serif`;
+          const text = name(f[i + 1]), most = f[i + 12] * sx;
+          ctx.font = `bold ${sy}px PwFont, sans-serif`;
+          if (most > 0) {  // longer than its place (a parent's text in a long language): smaller
+            const w = ctx.measureText(text).width;
+            if (w > most) ctx.font = `bold ${sy * most / w}px PwFont, sans-serif`;
+          }
           ctx.textAlign = 'center';
           ctx.textBaseline = 'middle';
-          ctx.fillText(name(f[i + 1]), 0, 0);
+          ctx.fillText(text, 0, 0);
         }
       } else if (op === OP.dot) {
         ctx.globalAlpha = 1;
@@ -323,7 +328,7 @@
   }
 
   async function start() {
-    const fontReady = document.fonts.load('32px PwFont').catch(() => {});
+    const fontReady = document.fonts.load('bold 32px PwFont').catch(() => {});
     game = await createPedalworks();
     performance.mark('pedalworks-module');  // compiled, its data unpacked
     game.pwOpenUrl = openUrl;

@@ -155,8 +155,9 @@ void PageDrawing::item(const Engine& engine, const DrawItem& it) {
       if (x.text.empty() || x.size <= 0 || x.color.a <= 0) return;
       // The unit square is one letter height tall and wide about the object's position;
       // the page centres the text on it.
+      // A text longer than its place is drawn smaller, as the page measures it in its font.
       quad(PageOp::text, nameId(x.text), rectQuad(it.object->worldTransform(), {x.size, x.size}),
-           x.color);
+           x.color, x.width > 0 ? x.width / x.size : 0);
       return;
     }
     case DrawItem::Kind::particle: {

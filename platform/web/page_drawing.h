@@ -19,7 +19,8 @@ enum class PageOp { picture = 1, bar = 2, text = 3, dot = 4 };
 // Every command: [op, id, a, b, c, d, e, f, r, g, b, a, u0, v0, u1, v1, rasterW, rasterH,
 // clipX, clipY, clipW, clipH]. a..f map the unit square (x right, y down) to canvas pixels
 // for pictures, dots and texts, and the object's own units for bars, whose u0, v0, u1, v1
-// are the bar's left, right, height and corner radius. clipW < 0: no clip of its own.
+// are the bar's left, right, height and corner radius; a text's u0 is the widest it may be
+// drawn, in letter heights (0: no limit). clipW < 0: no clip of its own.
 constexpr int kStride = 22;
 // The commands start after a header: [command count, names generation, picture x, y, w, h].
 constexpr int kHeader = 6;

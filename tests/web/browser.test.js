@@ -1,8 +1,8 @@
 // The page in headless Chromium with touch: real touches reach the game, the settings
 // survive a reload, a second visit starts offline, nothing is asked of another origin, and
-// the menu looks as it does on the desktop. Needs the built site (PW_SITE, else
-// build-web/site) and Debian's chromium on PATH; PW_DESKTOP_MENU names the desktop's
-// screenshot of the menu (--screenshot --at 3 --scene Scene1 --seed 3) to compare with.
+// the scenes look as they do on the desktop. Needs the built site (PW_SITE, else
+// build-web/site) and Debian's chromium on PATH; PW_DESKTOP_SHOTS names the folder of the
+// desktop's screenshots to compare with.
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert');
@@ -26,8 +26,8 @@ after(async () => {
 });
 
 // A fresh visitor on a touch screen, with every request the page makes written down.
-async function visit(query = '', { beforeStart = null } = {}) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
+async function visit(query = '', { beforeStart = null, locale = 'en-US' } = {}) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true, locale });
   if (beforeStart) await context.addInitScript(beforeStart);
   const page = await context.newPage();
   const requests = [];
@@ -165,31 +165,44 @@ test('a second visit starts offline, and no request leaves the page\'s origin', 
   await context.close();
 });
 
-test('the menu looks as it does on the desktop', { skip: !process.env.PW_DESKTOP_MENU }, async () => {
-  const { context, page } = await visit('&paused&seed=3');
-  await control(page, 'step 3');
-  await page.waitForFunction(() => window.pedalworks.picturesPending() === 0);
-  await page.waitForTimeout(300);  // drawn once more with every picture in
-  const png = fs.readFileSync(process.env.PW_DESKTOP_MENU).toString('base64');
-  const d = await page.evaluate(async (b64) => {
-    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-    const want = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
-    const game = document.getElementById('game');
-    const read = (src) => {
-      const c = new OffscreenCanvas(1280, 720), x = c.getContext('2d');
-      x.drawImage(src, 0, 0, 1280, 720);
-      return x.getImageData(0, 0, 1280, 720).data;
-    };
-    const a = read(want), b = read(game);
-    let sum = 0, far = 0;
-    for (let i = 0; i < a.length; i += 4) {
-      const e = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
-      sum += e;
-      if (e > 64) ++far;
-    }
-    return { mean: sum / (a.length / 4), far: far / (a.length / 4) };
-  }, png);
-  console.log(`menu against the desktop: mean difference ${d.mean.toFixed(2)} of 255, ${(d.far * 100).toFixed(2)}% of pixels far off`);
-  assert.ok(d.mean < 6 && d.far < 0.03, JSON.stringify(d));
-  await context.close();
-});
+// Each scene's picture against the desktop's at the same seed and moment (PW_DESKTOP_SHOTS:
+// SHOT.png, --screenshot --at 3 --seed 3 from a fresh data dir, SHOT the scene and, for a
+// parent's text in a long language, the language); the page's own goes beside it as
+// page-SHOT.png. The browser rasterises the art itself, so edges and gradients differ
+// a little: the mean difference and the share of pixels far off (a thing missing, moved or
+// in another colour) stay small.
+const SHOTS = process.env.PW_DESKTOP_SHOTS;
+const shots = [{ scene: 'Scene1' }, { scene: 'Scene1', lang: 'ru' }, { scene: 'Scene2' }, { scene: 'Scene8' },
+               { scene: 'Scene13' }];
+for (const { scene, lang } of shots) {
+  const shot = lang ? `${scene}-${lang}` : scene;
+  test(`${shot} looks as it does on the desktop`, { skip: !SHOTS }, async () => {
+    const { context, page } = await visit(`&paused&seed=3&scene=${scene}`, { locale: lang });
+    await control(page, 'step 3');
+    await page.waitForFunction(() => window.pedalworks.picturesPending() === 0);
+    await page.waitForTimeout(300);  // drawn once more with every picture in
+    await page.locator('#game').screenshot({ path: path.join(SHOTS, `page-${shot}.png`) });
+    const png = fs.readFileSync(path.join(SHOTS, `${shot}.png`)).toString('base64');
+    const d = await page.evaluate(async (b64) => {
+      const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+      const want = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const game = document.getElementById('game');
+      const read = (src) => {
+        const c = new OffscreenCanvas(1280, 720), x = c.getContext('2d');
+        x.drawImage(src, 0, 0, 1280, 720);
+        return x.getImageData(0, 0, 1280, 720).data;
+      };
+      const a = read(want), b = read(game);
+      let sum = 0, far = 0;
+      for (let i = 0; i < a.length; i += 4) {
+        const e = Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2]));
+        sum += e;
+        if (e > 64) ++far;
+      }
+      return { mean: sum / (a.length / 4), far: far / (a.length / 4) };
+    }, png);
+    console.log(`${shot} against the desktop: mean difference ${d.mean.toFixed(2)} of 255, ${(d.far * 100).toFixed(2)}% of pixels far off`);
+    assert.ok(d.mean < 6 && d.far < 0.03, JSON.stringify(d));
+    await context.close();
+  });
+}
