@@ -276,6 +276,7 @@
     let name = focusKeys[e.key] || digitOf(e);
     if (!name || e.repeat || !game) return;
     if (name === 'Tab' && e.shiftKey) name = 'Shift+Tab';
+    startSound();  // a key is a touch for the browser too: a child at a keyboard hears the game
     const text = game.allocateUTF8(name);
     game._pw_key(text);
     game._free(text);
