@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <semaphore>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,30 @@ TEST(WorkerPool, StoppedItBeginsNothingAndNobodyWaitsForIt) {
     EXPECT_EQ(ran, 0);
   }  // the worker ends after the task in hand
   EXPECT_EQ(ran, 0);
+}
+
+// Three workers of which one may take later work: while it holds a later task the others
+// are free for urgent ones, and the later tasks run one at a time.
+TEST(WorkerPool, OnlyItsShareOfWorkersTakesLaterTasks) {
+  pw::WorkerPool pool{3, 1};
+  std::atomic<int> inHand{0}, most{0};
+  std::counting_semaphore<3> go{0}, finished{0};
+  std::binary_semaphore urgentRan{0};
+  std::vector<pw::WorkerPool::Task> later;
+  for (int i = 0; i < 3; ++i)
+    later.push_back([&] {
+      most = std::max(most.load(), ++inHand);
+      go.acquire();
+      --inHand;
+      finished.release();
+    });
+  pool.post(std::move(later), false);
+  pool.post({[&] { urgentRan.release(); }}, true);
+  // With every worker in a later task nothing would run it: a failure, not a wait for ever.
+  EXPECT_TRUE(urgentRan.try_acquire_for(std::chrono::seconds(30)));
+  go.release(3);
+  for (int i = 0; i < 3; ++i) finished.acquire();
+  EXPECT_EQ(most, 1);
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 
 namespace pw {
 
-WorkerPool::WorkerPool(unsigned workers) {
+WorkerPool::WorkerPool(unsigned workers, unsigned laterAtOnce) {
   if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency() - 1);
+  laterAtOnce_ = laterAtOnce == 0 ? workers : laterAtOnce;
   for (unsigned i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
 
@@ -64,13 +65,20 @@ void WorkerPool::stop() {
 // Called with the lock held; runs the task, and lets go of what it holds, without it.
 bool WorkerPool::runOne(std::unique_lock<std::mutex>& lock, bool worker) {
   auto& queue = worker && !forWorkers_.empty() ? forWorkers_ : !urgent_.empty() ? urgent_ : later_;
-  if (queue.empty()) return false;
+  // A thread that waits helps with later tasks beyond the workers' share.
+  const bool share = worker && &queue == &later_;
+  if (queue.empty() || (share && laterRunning_ >= laterAtOnce_)) return false;
   Task task = std::move(queue.front());
   queue.pop_front();
+  laterRunning_ += share;
   lock.unlock();
   task();
   task = nullptr;
   lock.lock();
+  if (share) {
+    --laterRunning_;
+    wake_.notify_one();
+  }
   return true;
 }
 
@@ -79,7 +87,8 @@ void WorkerPool::work() {
   while (!stopping_) {
     if (!runOne(lock, true))
       wake_.wait(lock, [&] {
-        return stopping_ || !forWorkers_.empty() || !urgent_.empty() || !later_.empty();
+        return stopping_ || !forWorkers_.empty() || !urgent_.empty() ||
+               (!later_.empty() && laterRunning_ < laterAtOnce_);
       });
   }
 }

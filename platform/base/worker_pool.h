@@ -15,8 +15,10 @@ namespace pw {
 class WorkerPool {
  public:
   using Task = std::function<void()>;
-  // workers: 0 picks one less than the machine's cores (at least one).
-  explicit WorkerPool(unsigned workers = 0);
+  // workers: 0 picks one less than the machine's cores (at least one). laterAtOnce: how many
+  // workers take later tasks at the same time (0: all), so that what the next scene will
+  // need is made beside the frames without every worker holding a piece of it in memory.
+  explicit WorkerPool(unsigned workers = 0, unsigned laterAtOnce = 0);
   // Stops, then waits for the workers to end.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
@@ -47,6 +49,8 @@ class WorkerPool {
   std::condition_variable settled_;  // a task finished something, or the pool stopped
   std::deque<Task> forWorkers_, urgent_, later_;
   bool stopping_ = false;
+  unsigned laterAtOnce_;
+  unsigned laterRunning_ = 0;  // later tasks the workers have in hand
   std::vector<std::thread> workers_;
 };
 

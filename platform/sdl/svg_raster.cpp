@@ -15,6 +15,9 @@ namespace {
 // Bands of about this many pixels: a band costs a parse of the file, so not too thin.
 constexpr int kBandPixels = 96 * 1024;
 constexpr int kMostBands = 16;
+// Workers that make the next scene's pictures at the same time, each holding a band and the
+// parsed file while it works: a few keep up with a loading screen.
+constexpr unsigned kLaterAtOnce = 4;
 
 struct ViewBox {
   double x = 0, y = 0, w = 0, h = 0;
@@ -179,7 +182,7 @@ std::string rasteriserMake() {
 }
 
 SvgRasteriser::SvgRasteriser(unsigned workers, std::filesystem::path cacheDir)
-    : cache_(std::move(cacheDir)), pool_(workers) {}
+    : cache_(std::move(cacheDir)), pool_(workers, kLaterAtOnce) {}
 
 std::vector<SvgRasteriser::Task> SvgRasteriser::bandTasks(
     const std::shared_ptr<RasterJob>& job, const std::shared_ptr<const std::string>& svg,
