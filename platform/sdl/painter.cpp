@@ -52,6 +52,10 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
     if (pw::coversPicture(engine, item, p.collection, *p.info, view_))
       sprites_.keepPart(*p.info, p.w, p.h, shownPart(*item.object, *p.info, view_, p.w, p.h));
   }
+  // A scene that opens keeps only the pictures it draws, and those made for it ahead: the
+  // scene left goes before the new one's pictures are made textures, not after.
+  if (engine.sceneName() != scene_) sprites_.keepOnlyThisFrame();
+  scene_ = engine.sceneName();
   // Clearing costs a pass over the whole window: under an opaque backdrop only the margins
   // are filled, plainly, as a blended veil over them would cost more than the scene.
   if (list.items.empty() || !coversPicture(engine, list.items.front(), picks_.front())) {
@@ -65,9 +69,6 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
   for (std::size_t i = 0; i < list.items.size(); ++i)
     drawItem(engine, list, list.items[i], picks_[i]);
   canvas_.end();
-  // A scene that opens keeps only the pictures it draws, and those made for it ahead.
-  if (engine.sceneName() != scene_) sprites_.keepOnlyThisFrame();
-  scene_ = engine.sceneName();
   sprites_.endFrame();
   sizes_.endFrame();
 }

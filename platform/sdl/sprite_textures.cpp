@@ -133,7 +133,10 @@ void SpriteTextures::upload(const std::string& path, Entry& e) {
 
 void SpriteTextures::request(const SpriteInfo& info, int w, int h, bool urgent) {
   Entry& e = entry(info, w, h, urgent);
-  if (!urgent) e.ahead = true;
+  if (urgent)
+    e.lastUsed = frame_;  // the frame draws it
+  else
+    e.ahead = true;
 }
 
 bool SpriteTextures::ready(const SpriteInfo& info, int w, int h) {

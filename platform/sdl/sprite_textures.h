@@ -42,7 +42,8 @@ class SpriteTextures {
   SpriteTextures& operator=(const SpriteTextures&) = delete;
 
   // Starts rasterising the sprite at w x h unless it is there or on its way. Asked for
-  // ahead (not urgent), it is kept until it is drawn or a scene opens.
+  // urgently it counts as drawn by this frame; asked for ahead, it is kept until it is drawn
+  // or a scene opens.
   void request(const SpriteInfo& info, int w, int h, bool urgent);
   // Whether the picture at w x h can be drawn without waiting.
   bool ready(const SpriteInfo& info, int w, int h);
@@ -63,8 +64,8 @@ class SpriteTextures {
   // Uploads a few pictures that finished in the background and lets go of those not worth
   // keeping.
   void endFrame();
-  // Drops every picture this frame did not draw, except those asked for ahead, which from
-  // now on count as drawn now: for the first frame of a scene.
+  // Drops every picture this frame did not ask for or draw, except those asked for ahead,
+  // which from now on count as drawn now: for the first frame of a scene.
   void keepOnlyThisFrame();
   std::size_t bytes() const { return bytes_; }
 
