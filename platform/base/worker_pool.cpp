@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/base/thread_c_locale.h"
+
 namespace pw {
 
 WorkerPool::WorkerPool(unsigned workers, unsigned laterAtOnce) {
@@ -83,6 +85,9 @@ bool WorkerPool::runOne(std::unique_lock<std::mutex>& lock, bool worker) {
 }
 
 void WorkerPool::work() {
+  // Tasks read and write numbers (a picture's sizes written into its SVG, the SVG read back)
+  // while the process's locale may be the user's for a moment, as when the video opens.
+  const ThreadCLocale numbers;
   std::unique_lock lock(mutex_);
   while (!stopping_) {
     if (!runOne(lock, true))

@@ -34,7 +34,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/services/network_check.h"
 #include "platform/services/scoped_environment.h"
-#include "platform/services/thread_c_locale.h"
+#include "platform/base/thread_c_locale.h"
 
 namespace pw::sdl {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/services/thread_c_locale.h"
+#include "platform/base/thread_c_locale.h"
 
 namespace pw {
 
