@@ -258,7 +258,7 @@ void Painter::drawText(const SceneObject& o) {
   float size = x.size;
   // A text longer than its place (a parent's text in a long language) is drawn smaller.
   if (x.width > 0)
-    if (const int w = texts_.width(x.text, pixels); w > 0) {
+    if (const float w = texts_.width(x.text, pixels); w > 0) {
       const float most = x.width * std::hypot(t.a, t.b) * view_.pixelsPerUnit();
       if (w > most) pixels *= most / w, size *= most / w;
     }

@@ -71,12 +71,15 @@ TTF_Font* TextTextures::fontFor(const std::string& text, int pixels) {
   return own;
 }
 
-int TextTextures::width(const std::string& text, float pixels) {
+float TextTextures::width(const std::string& text, float pixels) {
   if (text.size() > kMaxTextBytes) return width(std::string(drawnText(text)), pixels);
-  TTF_Font* f = text.empty() ? nullptr : fontFor(text, rasterBucket(pixels, 512));
+  // Measured in the font of the picture's size, which is rounded up: scaled back to the
+  // size asked, as the picture is when drawn.
+  const int px = rasterBucket(pixels, 512);
+  TTF_Font* f = text.empty() ? nullptr : fontFor(text, px);
   int w = 0, h = 0;
   if (!f || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
-  return w;
+  return static_cast<float>(w) * pixels / static_cast<float>(px);
 }
 
 TextPicture TextTextures::picture(unsigned long long owner, const std::string& text, float pixels) {

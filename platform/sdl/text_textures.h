@@ -31,7 +31,7 @@ class TextTextures {
   // owner: a stable key for the text's object, so its old pictures can be dropped.
   TextPicture picture(unsigned long long owner, const std::string& text, float pixels);
   // How wide the text is drawn at that size, in pixels; 0 without a font.
-  int width(const std::string& text, float pixels);
+  float width(const std::string& text, float pixels);
   bool haveFont() const { return !fontPath_.empty(); }
 
  private:
