@@ -78,6 +78,14 @@ TEST(SpriteTextures, APictureKeptInPartIsMadeWholeOnceItShowsMore) {
     const pw::sdl::Picture whole = textures.picture(red, 80, 48);
     EXPECT_TRUE(whole.part.empty());
     EXPECT_EQ(textures.bytes(), 80u * 48 * 4);
+
+    // One that no longer lies over the whole screen (it moved) wants all of itself too.
+    const pw::SpriteInfo blue{"blue", 1, "blue.svg", (folder / "blue.svg").string()};
+    textures.request(blue, 80, 48, true);
+    textures.keepPart(blue, 80, 48, part);
+    ASSERT_EQ(textures.picture(blue, 80, 48).part, part);
+    textures.keepPart(blue, 80, 48, std::nullopt);
+    EXPECT_TRUE(textures.picture(blue, 80, 48).part.empty());
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);

@@ -49,8 +49,10 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
     const Pick& p = picks_.back();
     if (!p.info) continue;
     sprites_.request(*p.info, p.w, p.h, true);
-    if (pw::coversPicture(engine, item, p.collection, *p.info, view_))
-      sprites_.keepPart(*p.info, p.w, p.h, shownPart(*item.object, *p.info, view_, p.w, p.h));
+    // A backdrop keeps the part that shows; anything else, or one that moved, all of itself.
+    const bool backdrop = pw::coversPicture(engine, item, p.collection, *p.info, view_);
+    sprites_.keepPart(*p.info, p.w, p.h,
+                      backdrop ? shownPart(*item.object, *p.info, view_, p.w, p.h) : std::nullopt);
   }
   // A scene that opens keeps only the pictures it draws, and those made for it ahead: the
   // scene left goes before the new one's pictures are made textures, not after.
