@@ -15,8 +15,10 @@ TEST(ClipMakerStop, WhatIsNotFinishedIsGivenUpAndNothingWaitsForIt) {
   pw::ClipMaker clips(bank);
   ASSERT_NE(clips.now("fix1"), nullptr);
   // The music's score takes a third of a second to measure: the background thread is in the
-  // middle of it, or has not begun it, when the game quits.
-  clips.makeAhead({"music", "greatjob"});
+  // middle of it, or has not begun it, when the game quits. Queued apart, the short clip waits
+  // behind it (one list is made shortest first, so it would go ahead and might be made).
+  clips.makeAhead({"music"});
+  clips.makeAhead({"greatjob"});
   clips.stop();
   EXPECT_EQ(clips.now("music"), nullptr);
   EXPECT_TRUE(clips.made("music"));
