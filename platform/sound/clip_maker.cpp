@@ -7,9 +7,11 @@
 
 namespace pw {
 
-ClipMaker::ClipMaker(const SoundBank& bank) : bank_(bank) {
+ClipMaker::ClipMaker(const SoundBank& bank, Making making) : bank_(bank) {
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-  worker_ = std::thread([this] { work(); });
+  if (making == Making::inBackground) worker_ = std::thread([this] { work(); });
+#else
+  (void)making;
 #endif
 }
 
@@ -62,6 +64,8 @@ const MixerClip* ClipMaker::now(const std::string& clip) {
   if (c.state == State::queued) {
     std::erase(queue_, clip);
     make(lock, clip, c);
+  } else if (measuring_ && measuring_->name == clip) {
+    measureRest();  // wanted before its slices were through
   }
   made_.wait(lock, [&] { return c.state == State::made; });
   return c.made.empty() ? nullptr : &c.made;
@@ -71,13 +75,38 @@ void ClipMaker::makeAll() {
   for (const std::string& name : bank_.names()) now(name);
 }
 
-bool ClipMaker::makeQueued() {
+bool ClipMaker::makeQueuedPart(std::size_t frames) {
   std::unique_lock lock(mutex_);
+  if (measuring_) {
+    if (stopping_ || measuring_->measure->step(frames)) measureRest();
+    return true;
+  }
   if (queue_.empty()) return false;
   const std::string name = std::move(queue_.front());
   queue_.pop_front();
-  make(lock, name, clips_[name]);
+  Clip& clip = clips_[name];
+  const Recipe& recipe = *bank_.recipe(name);
+  if (!recipe.streamed()) {
+    make(lock, name, clip);
+    return true;
+  }
+  clip.state = State::making;
+  auto score = std::make_unique<Score>(recipe, Score::Unmeasured{});
+  auto measure = std::make_unique<ScoreMeasure>(*score, recipe);
+  measuring_ = Measuring{name, std::move(score), std::move(measure)};
   return true;
+}
+
+// Called with the lock held: the music being measured in parts, measured through and made.
+void ClipMaker::measureRest() {
+  Measuring m = std::move(*measuring_);
+  measuring_.reset();
+  while (!stopping_ && !m.measure->step(kSampleRate)) {
+  }
+  Clip& clip = clips_[m.name];
+  if (!stopping_) clip.made.score = std::move(m.score);  // given up otherwise, as make does
+  clip.state = State::made;
+  made_.notify_all();
 }
 
 // Called with the lock held; makes the clip without it.

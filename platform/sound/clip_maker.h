@@ -12,19 +12,25 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/sound/mixer.h"
+#include "platform/sound/score.h"
 #include "platform/sound/sound_bank.h"
 
 namespace pw {
 
 class ClipMaker {
  public:
-  explicit ClipMaker(const SoundBank& bank);
+  // Who makes the queued clips: a background thread, or whoever calls makeQueuedPart (always
+  // so where there are no threads, as in the browser's build).
+  enum class Making { inBackground, byCaller };
+  explicit ClipMaker(const SoundBank& bank, Making making = Making::inBackground);
   // Stops making, as stop() does, and waits for the background thread to end.
   ~ClipMaker();
   ClipMaker(const ClipMaker&) = delete;
@@ -41,10 +47,12 @@ class ClipMaker {
   const MixerClip* now(const std::string& clip);
   // Makes every clip of the bank.
   void makeAll();
-  // Makes the next queued clip on this thread; false when none waits. Where there are no
-  // threads (the browser's build) nothing else makes the queued ones: the front end calls
-  // this between frames.
-  bool makeQueued();
+  // A part of the queued clips' making on this thread, for the spare time of a frame: the next
+  // short clip whole, or some `frames` more of the music's measuring pass (its clip is made
+  // once the pass is through, the same clip as one made in one go). False when none waits.
+  // Where there are no threads (the browser's build) nothing else makes the queued ones: the
+  // front end calls this between frames.
+  bool makeQueuedPart(std::size_t frames);
   // For a process about to end: no queued clip is begun, the one being made is given up within
   // a millisecond or so (none made from now on sounds: ready and now give null for it), and the
   // background thread ends on its own, not waited for, so that nothing is left running for the
@@ -59,6 +67,7 @@ class ClipMaker {
   };
   void work();
   void make(std::unique_lock<std::mutex>& lock, const std::string& name, Clip& clip);
+  void measureRest();
 
   const SoundBank& bank_;
   mutable std::mutex mutex_;
@@ -66,6 +75,13 @@ class ClipMaker {
   std::condition_variable made_;  // a clip was made
   std::map<std::string, Clip> clips_;
   std::deque<std::string> queue_;
+  // The music being measured by makeQueuedPart, under the lock.
+  struct Measuring {
+    std::string name;
+    std::unique_ptr<Score> score;
+    std::unique_ptr<ScoreMeasure> measure;
+  };
+  std::optional<Measuring> measuring_;
   std::atomic<bool> stopping_{false};  // also read, unlocked, by a clip being made
   std::thread worker_;
 };

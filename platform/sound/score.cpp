@@ -15,7 +15,13 @@ constexpr std::size_t kPeakContext = 16;  // frames either side the true peak lo
 
 }  // namespace
 
-Score::Score(const Recipe& recipe, const std::atomic<bool>* giveUp)
+Score::Score(const Recipe& recipe, const std::atomic<bool>* giveUp) : Score(recipe, Unmeasured{}) {
+  ScoreMeasure measure(*this, recipe);
+  while (!(giveUp && giveUp->load(std::memory_order_relaxed)))
+    if (measure.step(kMeasureBlock)) return;
+}
+
+Score::Score(const Recipe& recipe, Unmeasured)
     : frames_(static_cast<std::size_t>(std::llround(recipe.duration() * kSampleRate))),
       channels_(recipe.stereo ? 2 : 1) {
   if (frames_ == 0) return;
@@ -47,38 +53,51 @@ Score::Score(const Recipe& recipe, const std::atomic<bool>* giveUp)
   int sounding = 0;
   for (const auto& [at, change] : edges)
     mostAtOnce_ = std::max<std::size_t>(mostAtOnce_, std::size_t(sounding += change));
+}
 
-  // One pass, its meter's filters settled on the half second before it.
-  LoudnessMeter meter(2);
-  const std::size_t settle = std::min<std::size_t>(frames_, kSampleRate / 2);
-  ScorePlayer player(*this, frames_ - settle);
-  Pcm block;
-  block.channels = 2;
-  block.samples.assign(2 * (kPeakContext + kMeasureBlock), 0.0f);
-  float* fresh = block.samples.data() + 2 * kPeakContext;
-  const auto givenUp = [giveUp] { return giveUp && giveUp->load(std::memory_order_relaxed); };
-  for (std::size_t done = 0; done < settle; done += kMeasureBlock) {
-    if (givenUp()) return;
-    const std::size_t count = std::min(kMeasureBlock, settle - done);
-    player.next(fresh, count);
-    meter.settle(fresh, count);
-  }
-  float peak = 0;
-  for (std::size_t done = 0; done < frames_; done += kMeasureBlock) {
-    if (givenUp()) return;
-    const std::size_t count = std::min(kMeasureBlock, frames_ - done);
+// One pass, its meter's filters settled on the half second before it.
+ScoreMeasure::ScoreMeasure(Score& score, const Recipe& recipe)
+    : score_(score),
+      target_(loudnessTarget(recipe.kind)),
+      peakDb_(recipe.peakDb),
+      player_(score, score.frames_ - std::min<std::size_t>(score.frames_, kSampleRate / 2)),
+      settle_(std::min<std::size_t>(score.frames_, kSampleRate / 2)),
+      done_(score.frames_ == 0) {
+  block_.channels = 2;
+  block_.samples.assign(2 * (kPeakContext + kMeasureBlock), 0.0f);
+}
+
+bool ScoreMeasure::step(std::size_t frames) {
+  float* fresh = block_.samples.data() + 2 * kPeakContext;
+  for (std::size_t stepped = 0; !done_ && (stepped == 0 || stepped < frames);) {
+    if (settled_ < settle_) {
+      const std::size_t count = std::min(kMeasureBlock, settle_ - settled_);
+      player_.next(fresh, count);
+      meter_.settle(fresh, count);
+      settled_ += count;
+      stepped += count;
+      continue;
+    }
+    const std::size_t count = std::min(kMeasureBlock, score_.frames_ - measured_);
     std::copy_n(fresh + 2 * (kMeasureBlock - kPeakContext), 2 * kPeakContext,
-                block.samples.data());  // the end of the block before, for the peak between
-    player.next(fresh, count);
+                block_.samples.data());  // the end of the block before, for the peak between
+    player_.next(fresh, count);
     if (count < kMeasureBlock) std::fill(fresh + 2 * count, fresh + 2 * kMeasureBlock, 0.0f);
-    meter.add(fresh, count);
-    peak = std::max(peak, truePeak(block, peak));
+    meter_.add(fresh, count);
+    peak_ = std::max(peak_, truePeak(block_, peak_));
+    measured_ += count;
+    stepped += count;
+    if (measured_ == score_.frames_) finish();
   }
-  const Loudness loud = meter.result(true);
-  loudestFrame_ = loud.loudestFrame % frames_;
-  if (peak > 0)
-    gain_ = float(std::min(fromDb(loudnessTarget(recipe.kind) - loud.momentaryMax),
-                           fromDb(recipe.peakDb) / peak));
+  return done_;
+}
+
+void ScoreMeasure::finish() {
+  done_ = true;
+  const Loudness loud = meter_.result(true);
+  score_.loudestFrame_ = loud.loudestFrame % score_.frames_;
+  if (peak_ > 0)
+    score_.gain_ = float(std::min(fromDb(target_ - loud.momentaryMax), fromDb(peakDb_) / peak_));
 }
 
 ScorePlayer::ScorePlayer(const Score& score, std::size_t from, bool ringing) : score_(score) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/sound/loudness.h"
 #include "platform/sound/note_run.h"
 #include "platform/sound/synth.h"
 
@@ -17,6 +18,9 @@ class Score {
   // asks (as render does for a clip made whole). Once `giveUp` is set the pass stops where it
   // is (a few thousand frames on) and the score is not to be played.
   explicit Score(const Recipe& recipe, const std::atomic<bool>* giveUp = nullptr);
+  // Its notes placed, not measured yet: a ScoreMeasure measures it (its gain is 1 till then).
+  struct Unmeasured {};
+  Score(const Recipe& recipe, Unmeasured);
 
   std::size_t frames() const { return frames_; }
   float gain() const { return gain_; }
@@ -25,6 +29,7 @@ class Score {
 
  private:
   friend class ScorePlayer;
+  friend class ScoreMeasure;
   std::vector<SoundEvent> events_;        // by the frame they start on
   std::vector<long long> starts_, ends_;  // ends may lie past the loop's end
   std::size_t frames_ = 0;
@@ -56,6 +61,31 @@ class ScorePlayer {
   std::vector<NoteRun> notes_;
   std::vector<float> mono_;  // a mono score's chunk before it goes to both speakers
   std::size_t at_ = 0, nextEvent_ = 0;
+};
+
+// The pass that measures a score, taken a few blocks at a time where nothing else may take it
+// (the browser's build, between frames). Whichever way it is stepped it runs through the same
+// blocks in the same order as the one pass, so the gain and the loudest frame come out the same.
+// The score must outlive it and stay where it is.
+class ScoreMeasure {
+ public:
+  ScoreMeasure(Score& score, const Recipe& recipe);
+  // Measures about `frames` more (whole blocks, at least one); true once the score's gain is
+  // set, and from then on.
+  bool step(std::size_t frames);
+
+ private:
+  void finish();
+
+  Score& score_;
+  double target_;  // loudness its kind asks for, LUFS
+  float peakDb_;
+  ScorePlayer player_;
+  LoudnessMeter meter_{2};
+  Pcm block_;  // the block before's end, then the fresh frames
+  std::size_t settle_, settled_ = 0, measured_ = 0;
+  float peak_ = 0;
+  bool done_ = false;
 };
 
 }  // namespace pw

@@ -1,16 +1,34 @@
 #include "platform/web/web_sound.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace pw::web {
 
+namespace {
+
+// A slice of the music's measuring pass: about a quarter of a millisecond of a laptop's time.
+constexpr std::size_t kSliceFrames = 4096;
+// The main thread's time a frame for clips made ahead: the 160 s of music is measured in about
+// 2.7 s of frames in a desktop's headless Chromium, where in one go it held a frame up for
+// 0.4 s.
+constexpr std::chrono::microseconds kBudget{2000};
+
+}  // namespace
+
 WebSound::WebSound(std::shared_ptr<const SoundBank> sounds)
-    : bank_(std::move(sounds)), clips_(*bank_), voices_(*bank_, clips_) {}
+    : bank_(std::move(sounds)),
+      clips_(*bank_, ClipMaker::Making::byCaller),
+      voices_(*bank_, clips_) {}
 
 void WebSound::sync(Engine& engine) {
   voices_.play(engine, voices_.requests(engine), mixer_);
-  clips_.makeQueued();
+  // At least one part a frame, so that the clips come however slow the machine.
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + kBudget;
+  while (clips_.makeQueuedPart(kSliceFrames) && Clock::now() < until) {
+  }
 }
 
 const std::vector<float>& WebSound::mix(std::size_t frames) {

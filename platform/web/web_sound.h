@@ -2,7 +2,9 @@
 // The game's sound in the browser: the game's own synthesis, voice policy and mixer (its
 // ramps and limiter) run with the frames, and the page takes the mixer's sum in pieces for
 // its audio thread (web/sound.js). There are no threads here: the clips the scenes make
-// ahead are made one a frame, and a clip wanted before it is made is made on the spot.
+// ahead are made in the frames' spare time, a short one whole or the music's measuring pass a
+// slice at a time (a loop starts once its clip is made), and a clip wanted before it is made
+// is made on the spot.
 #include <memory>
 #include <vector>
 
@@ -21,7 +23,8 @@ class WebSound {
  public:
   // Clips made from `sounds` (Engine::sounds), kept for as long as they play.
   explicit WebSound(std::shared_ptr<const SoundBank> sounds);
-  // After each step: what the scene asked for, onto the mixer; one clip made ahead.
+  // After each step: what the scene asked for, onto the mixer; clips made ahead for about 2 ms
+  // of the main thread.
   void sync(Engine& engine);
   // The next frames of the sum, interleaved stereo at kSampleRate, valid until the next call.
   const std::vector<float>& mix(std::size_t frames);
