@@ -10,9 +10,9 @@ namespace {
 
 // A slice of the music's measuring pass: about a quarter of a millisecond of a laptop's time.
 constexpr std::size_t kSliceFrames = 4096;
-// The main thread's time a frame for clips made ahead: the 160 s of music is measured in about
-// 2.7 s of frames in a desktop's headless Chromium, where in one go it held a frame up for
-// 0.4 s.
+// The main thread's time a frame for clips made ahead, so that a frame stays within about 4 ms:
+// the 160 s of music is measured over 3 to 4 s of frames in a desktop's headless Chromium,
+// where in one go it held a frame up for 0.4 s.
 constexpr std::chrono::microseconds kBudget{2000};
 
 }  // namespace
