@@ -3,12 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <unordered_set>
 
 #include "fixture.h"
 #include "frame/scene_list.h"
+#include "platform/picture/draw_list.h"
+#include "platform/picture/picture_sizing.h"
+#include "platform/picture/pixels.h"
 
 namespace {
 
@@ -46,6 +50,46 @@ TEST(ScenePictures, EveryScenesListIsWhatItsObjectsShowWhenItOpens) {
     e.loadSceneNow(scene);
     EXPECT_EQ(asked, shown(e, before)) << scene;
   }
+}
+
+// A backdrop larger than the screen is made ahead for the part its scene's first frame shows
+// (at 1280 x 720 and on a taller screen), or whole where that frame shows all of it: the
+// first frame never has to make it again.
+TEST(ScenePictures, ABackdropsPartMadeAheadIsWhatTheFirstFrameShows) {
+  pwtest::Stage stage = pwtest::Stage::game();
+  pw::Engine& e = stage.start("");
+  e.loadSceneNow("Scene1");  // the menu after this one is the menu coming back
+  int parts = 0;
+  for (auto [w, h] : {std::pair{1280, 720}, {1024, 768}}) {
+    for (const std::string& scene : pedalworks::sceneList()) {
+      const std::vector<pw::ScenePicture> ahead = pw::scenePictures(
+          e, scene, pw::viewFor(e, w, h).pixelsPerUnit(), w, h);  // the painter's own view
+      e.loadSceneNow(scene);
+      e.step(1.0 / 60);
+      const pw::View view = pw::viewFor(e, w, h);
+      for (const pw::DrawItem& item : pw::buildDrawList(e, {}).items) {
+        const pw::SpriteCollection* c = nullptr;
+        const pw::SpriteInfo* info = nullptr;
+        pw::Vec2 px;
+        if (!pw::pictureArea(e, item, view, c, info, px) ||
+            !pw::coversPicture(e, item, c, *info, view))
+          continue;
+        const int pw = pw::roundPixels(px.x), ph = pw::roundPixels(px.y);
+        const auto shown = pw::shownPart(*item.object, *info, view, pw, ph);
+        const auto made = std::find_if(ahead.begin(), ahead.end(), [&](const pw::ScenePicture& p) {
+          return p.info == info && pw::roundPixels(p.pixels.x) == pw &&
+                 pw::roundPixels(p.pixels.y) == ph;
+        });
+        ASSERT_NE(made, ahead.end()) << scene << " " << info->name;
+        EXPECT_EQ(made->part.has_value(), shown.has_value()) << scene << " " << info->name;
+        if (made->part && shown) {
+          EXPECT_TRUE(pw::contains(*made->part, *shown)) << scene << " " << info->name;
+          ++parts;
+        }
+      }
+    }
+  }
+  EXPECT_GT(parts, 0);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/picture/draw_list.h"
+#include "platform/picture/picture_sizing.h"
+#include "platform/picture/pixels.h"
 #include "platform/scene/behaviour_registry.h"
 #include "platform/scene/scene_data_error.h"
 #include "platform/scene/scene_loader.h"
@@ -27,14 +30,17 @@ struct Collect {
       info = c->byName(name);
     if (!info) return;
     if (size.x <= 0) size = info->size;
-    out.push_back({c, info, {size.x * std::abs(scale.x) * ppu, size.y * std::abs(scale.y) * ppu}});
+    out.push_back({c,
+                   info,
+                   {size.x * std::abs(scale.x) * ppu, size.y * std::abs(scale.y) * ppu},
+                   std::nullopt});
   }
 };
 
 }  // namespace
 
 std::vector<ScenePicture> scenePictures(const Engine& engine, const std::string& scene,
-                                        float pixelsPerUnit) {
+                                        float pixelsPerUnit, int pixelWidth, int pixelHeight) {
   Collect collect{engine.sprites(), pixelsPerUnit, {}};
   const BehaviourRegistry noBehaviours;
   EngineConfig config;
@@ -45,13 +51,24 @@ std::vector<ScenePicture> scenePictures(const Engine& engine, const std::string&
     const SceneData data = loadSceneFile(config.sceneRoot, scene);
     const std::vector<ObjectId> objects = createSceneObjects(look, data);
     const std::string fallback = data.json.value("collection", "");  // checked by the loader
+    const View view = viewFor(look, pixelWidth, pixelHeight);
     for (ObjectId id : objects) {
       const SceneObject* o = look.get(id);
       if (!o) continue;
       const Vec3 scale = o->worldScale();
       const std::string& collection = o->sprite ? o->sprite->collection : fallback;
-      if (o->sprite && !o->sprite->mask && !o->sprite->name.empty())
+      if (o->sprite && !o->sprite->mask && !o->sprite->name.empty()) {
+        const std::size_t before = collect.out.size();
         collect.add(collection, o->sprite->name, {}, scale);
+        // A backdrop keeps the part of it that shows, as a frame of the scene would.
+        if (collect.out.size() > before) {
+          ScenePicture& p = collect.out.back();
+          DrawItem item;
+          item.object = o;
+          if (coversPicture(look, item, p.collection, *p.info, view))
+            p.part = shownPart(*o, *p.info, view, roundPixels(p.pixels.x), roundPixels(p.pixels.y));
+        }
+      }
       if (o->animation)
         for (const auto& [name, clip] : o->animation->clips)
           for (const std::string& frame : clip.frames) collect.add(collection, frame, {}, scale);

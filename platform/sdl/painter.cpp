@@ -81,8 +81,12 @@ void Painter::prefetch(const SpriteInfo& info, Vec2 pixels) {
 }
 
 void Painter::prefetchScene(const Engine& engine, const std::string& scene) {
-  for (const ScenePicture& p : scenePictures(engine, scene, view_.pixelsPerUnit()))
+  for (const ScenePicture& p : scenePictures(engine, scene, view_.pixelsPerUnit(),
+                                             view_.pixelWidth(), view_.pixelHeight())) {
     prefetch(*p.info, p.pixels);
+    if (p.part)
+      sprites_.keepPart(*p.info, roundPixels(p.pixels.x), roundPixels(p.pixels.y), *p.part);
+  }
 }
 
 bool Painter::coversPicture(const Engine& engine, const DrawItem& item, const Pick& p) {

@@ -195,11 +195,11 @@ SDL_Texture* SpriteTextures::softDot() {
 
 void SpriteTextures::endFrame() {
   std::size_t uploaded = 0;
-  int ow = 0, oh = 0;  // a picture larger than the screen waits for a frame to show its part
+  int ow = 0, oh = 0;  // a picture larger than the screen waits until its part is known
   SDL_GetRendererOutputSize(renderer_, &ow, &oh);
   for (auto& [key, e] : pictures_)
-    if (uploaded < kUploadPerFrame && e.job && e.job->done() && std::get<1>(key) <= ow &&
-        std::get<2>(key) <= oh) {
+    if (uploaded < kUploadPerFrame && e.job && e.job->done() &&
+        (e.part || (std::get<1>(key) <= ow && std::get<2>(key) <= oh))) {
       upload(std::get<0>(key), e);
       uploaded += e.bytes;
     }

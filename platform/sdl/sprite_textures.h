@@ -6,7 +6,7 @@
 // scene draws them or the next scene opens; when a scene opens, the pictures its first
 // frame does not draw go, and within a scene those of sizes passed through and, beyond a
 // budget, the least recently drawn go (picturesToLetGo). Of a backdrop larger than the
-// screen only the part that shows is kept as a texture.
+// screen only the part that shows is kept as a texture, also when it is made ahead.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -52,7 +52,8 @@ class SpriteTextures {
   Picture picture(const SpriteInfo& info, int w, int h);
   // Only `part` of the picture at w x h (its own pixels) is kept once it is made; nothing:
   // all of it. A picture kept in part that comes to need more is made again whole, and its
-  // file is kept whole from then on.
+  // file is kept whole from then on. Known before the picture is made (a backdrop asked for
+  // ahead), its part goes up as a texture without waiting for a frame to draw it.
   void keepPart(const SpriteInfo& info, int w, int h, std::optional<PixelRect> part);
   // The largest whole picture of the sprite that is ready at any size, to draw scaled while the
   // right size is made; no texture when there is none.
