@@ -15,9 +15,10 @@ namespace {
 // Bands of about this many pixels: a band costs a parse of the file, so not too thin.
 constexpr int kBandPixels = 96 * 1024;
 constexpr int kMostBands = 16;
-// Workers that make the next scene's pictures at the same time, each holding a band and the
-// parsed file while it works: a few keep up with a loading screen.
-constexpr unsigned kLaterAtOnce = 4;
+// Workers that make the next scene's pictures at the same time, each holding a band, the
+// parsed file and often a picture of its own while it works: two keep up with a loading
+// screen, with every picture of the coming scene made before it opens.
+constexpr unsigned kLaterAtOnce = 2;
 
 struct ViewBox {
   double x = 0, y = 0, w = 0, h = 0;
