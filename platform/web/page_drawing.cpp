@@ -15,6 +15,7 @@ namespace {
 // Names kept before they are dropped and counted anew: a text that changes every frame
 // (a counter) must not grow them for ever.
 constexpr std::size_t kMaxNames = 4096;
+constexpr PixelRect kNoClip{-1, -1, -1, -1};
 
 }  // namespace
 
@@ -34,33 +35,21 @@ int PageDrawing::nameId(const std::string& text) {
   return ids_[text] = int(names_.size() - 1);
 }
 
+void PageDrawing::command(PageOp op, int id, Vec2 origin, Vec2 xEnd, Vec2 yEnd, const Color& c,
+                          const std::array<float, 6>& extra, const PixelRect& clip) {
+  commands_.insert(commands_.end(),
+                   {float(op), float(id), xEnd.x - origin.x, xEnd.y - origin.y, yEnd.x - origin.x,
+                    yEnd.y - origin.y, origin.x, origin.y, c.r, c.g, c.b, c.a});
+  commands_.insert(commands_.end(), extra.begin(), extra.end());
+  commands_.insert(commands_.end(), {float(clip.x), float(clip.y), float(clip.w), float(clip.h)});
+}
+
 void PageDrawing::quad(PageOp op, int id, const std::array<Vec2, 4>& q, const Color& tint, float u0,
                        float v0, float u1, float v1, float rw, float rh) {
   // Corners bottom left, bottom right, top right, top left: the unit square's top left is
   // the quad's top left, its x runs to the top right, its y down to the bottom left.
-  const Vec2 tl = view_.toScreen(q[3]), tr = view_.toScreen(q[2]), bl = view_.toScreen(q[0]);
-  commands_.insert(commands_.end(), {float(op),
-                                     float(id),
-                                     tr.x - tl.x,
-                                     tr.y - tl.y,
-                                     bl.x - tl.x,
-                                     bl.y - tl.y,
-                                     tl.x,
-                                     tl.y,
-                                     tint.r,
-                                     tint.g,
-                                     tint.b,
-                                     tint.a,
-                                     u0,
-                                     v0,
-                                     u1,
-                                     v1,
-                                     rw,
-                                     rh,
-                                     float(clip_.x),
-                                     float(clip_.y),
-                                     float(clip_.w),
-                                     float(clip_.h)});
+  command(op, id, view_.toScreen(q[3]), view_.toScreen(q[2]), view_.toScreen(q[0]), tint,
+          {u0, v0, u1, v1, rw, rh}, clip_);
 }
 
 void PageDrawing::build(const Engine& engine, const std::vector<Particle>& particles, int width,
@@ -121,32 +110,10 @@ void PageDrawing::item(const Engine& engine, const DrawItem& it) {
     }
     case DrawItem::Kind::fill: {
       for (const RoundedBar& bar : fillBars(*it.object->fill, it.object->worldTransform())) {
-        const Vec2 o = view_.toScreen(apply(bar.at, {0, 0})),
-                   x = view_.toScreen(apply(bar.at, {1, 0})),
-                   y = view_.toScreen(apply(bar.at, {0, 1}));
         if (bar.color.a <= 0) continue;
-        commands_.insert(commands_.end(), {float(PageOp::bar),
-                                           0,
-                                           x.x - o.x,
-                                           x.y - o.y,
-                                           y.x - o.x,
-                                           y.y - o.y,
-                                           o.x,
-                                           o.y,
-                                           bar.color.r,
-                                           bar.color.g,
-                                           bar.color.b,
-                                           bar.color.a,
-                                           bar.x0,
-                                           bar.x1,
-                                           bar.height,
-                                           bar.radius,
-                                           0,
-                                           0,
-                                           -1,
-                                           -1,
-                                           -1,
-                                           -1});
+        command(PageOp::bar, 0, view_.toScreen(apply(bar.at, {0, 0})),
+                view_.toScreen(apply(bar.at, {1, 0})), view_.toScreen(apply(bar.at, {0, 1})),
+                bar.color, {bar.x0, bar.x1, bar.height, bar.radius, 0, 0}, kNoClip);
       }
       return;
     }

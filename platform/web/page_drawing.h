@@ -4,6 +4,7 @@
 // command, in the draw list's order, in the canvas's own pixels. Pictures and texts are
 // named by ids whose text the page asks for once (`name`). No browser call here, so the
 // drawing can be tested on the desktop.
+#include <array>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,10 @@ class PageDrawing {
 
  private:
   int nameId(const std::string& text);
+  // One command: the unit square's origin and the ends of its x and y axes, its colour, the
+  // six numbers after (a picture's u0, v0, u1, v1 and raster size; a bar's sizes), its clip.
+  void command(PageOp op, int id, Vec2 origin, Vec2 xEnd, Vec2 yEnd, const Color& c,
+               const std::array<float, 6>& extra, const PixelRect& clip);
   void quad(PageOp op, int id, const std::array<Vec2, 4>& q, const Color& tint, float u0 = 0,
             float v0 = 0, float u1 = 1, float v1 = 1, float rw = 0, float rh = 0);
   void item(const Engine& engine, const DrawItem& item);
