@@ -148,11 +148,14 @@ std::optional<PictureSize> PictureSizes::held(ObjectId id, float pw, float ph) {
   const int ew = std::clamp(roundPixels(pw), 1, kLargestPicture);
   const int eh = std::clamp(roundPixels(ph), 1, kLargestPicture);
   Seen& seen = seen_[id];
-  // New, back after a break, or the same size for a few frames: held still.
+  // New, back after a break, or the same size for a few frames: held still; and one held
+  // still stays so while its size does not change.
   const bool back = seen.frame == 0 || seen.frame + 1 < frame_;  // frames count from 1
-  seen.same = !back && seen.w == ew && seen.h == eh ? seen.same + 1 : 0;
+  const bool same = !back && seen.w == ew && seen.h == eh;
+  seen.same = same ? seen.same + 1 : 0;
+  seen.held = back || (same && seen.held) || seen.same >= kStillFrames;
   seen.w = ew, seen.h = eh, seen.frame = frame_;
-  if (back || seen.same >= kStillFrames) return PictureSize{ew, eh};
+  if (seen.held) return PictureSize{ew, eh};
   return std::nullopt;
 }
 

@@ -93,7 +93,8 @@ class PictureSizes {
   struct Seen {  // an object's picture size on the frame it was last drawn
     int w = 0, h = 0;
     std::uint64_t frame = 0;
-    int same = 0;  // frames before that one at this size
+    int same = 0;       // frames before that one at this size
+    bool held = false;  // made at its own size on that frame
   };
   std::unordered_map<ObjectId, Seen> seen_;
   std::uint64_t frame_ = 0;
