@@ -44,20 +44,25 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
   canvas_.begin(w, h);
   const DrawList list = buildDrawList(engine, particles);
   picks_.clear();
-  for (const DrawItem& item : list.items) {
-    picks_.push_back(pick(engine, item));
-    const Pick& p = picks_.back();
+  for (const DrawItem& item : list.items) picks_.push_back(pick(engine, item));
+  // A scene that opens keeps only the pictures it draws, and those made for it ahead: the
+  // scene left goes before the new one's pictures are made, not beside them.
+  if (engine.sceneName() != scene_) {
+    for (const Pick& p : picks_)
+      if (p.info) sprites_.drawnThisFrame(*p.info, p.w, p.h);
+    sprites_.keepOnlyThisFrame();
+  }
+  scene_ = engine.sceneName();
+  for (std::size_t i = 0; i < list.items.size(); ++i) {
+    const Pick& p = picks_[i];
     if (!p.info) continue;
     sprites_.request(*p.info, p.w, p.h, true);
     // A backdrop keeps the part that shows; anything else, or one that moved, all of itself.
+    const DrawItem& item = list.items[i];
     const bool backdrop = pw::coversPicture(engine, item, p.collection, *p.info, view_);
     sprites_.keepPart(*p.info, p.w, p.h,
                       backdrop ? shownPart(*item.object, *p.info, view_, p.w, p.h) : std::nullopt);
   }
-  // A scene that opens keeps only the pictures it draws, and those made for it ahead: the
-  // scene left goes before the new one's pictures are made textures, not after.
-  if (engine.sceneName() != scene_) sprites_.keepOnlyThisFrame();
-  scene_ = engine.sceneName();
   // Clearing costs a pass over the whole window: under an opaque backdrop only the margins
   // are filled, plainly, as a blended veil over them would cost more than the scene.
   if (list.items.empty() || !coversPicture(engine, list.items.front(), picks_.front())) {

@@ -139,6 +139,11 @@ void SpriteTextures::request(const SpriteInfo& info, int w, int h, bool urgent) 
     e.ahead = true;
 }
 
+void SpriteTextures::drawnThisFrame(const SpriteInfo& info, int w, int h) {
+  if (auto it = pictures_.find(std::tie(info.path, w, h)); it != pictures_.end())
+    it->second.lastUsed = frame_;
+}
+
 bool SpriteTextures::ready(const SpriteInfo& info, int w, int h) {
   auto it = pictures_.find(std::tie(info.path, w, h));
   if (it == pictures_.end()) return false;

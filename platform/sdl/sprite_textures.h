@@ -45,6 +45,8 @@ class SpriteTextures {
   // urgently it counts as drawn by this frame; asked for ahead, it is kept until it is drawn
   // or a scene opens.
   void request(const SpriteInfo& info, int w, int h, bool urgent);
+  // The picture at w x h, where there is one, counts as drawn by this frame.
+  void drawnThisFrame(const SpriteInfo& info, int w, int h);
   // Whether the picture at w x h can be drawn without waiting.
   bool ready(const SpriteInfo& info, int w, int h);
   // The picture at w x h, waited for or rasterised now; no texture when its file cannot be
