@@ -1,8 +1,9 @@
 // A canvas that draws only where a frame changed must leave the same pixels as drawing
 // every frame whole: a picture that moves, turns, fades, changes its tint, appears and
 // goes, a clip that moves, triangles, over a backdrop and a blended picture that stay
-// (kept as a layer beneath the picture that moves on every frame) until the picture fades. Pictures
-// are copied one to one, as the painter copies them wherever they are not turned or scaled.
+// (kept as a layer beneath the picture that moves on every frame, but for a while when none
+// may be kept) until the picture fades. Pictures are copied one to one, as the painter
+// copies them wherever they are not turned or scaled.
 #include "platform/sdl/canvas.h"
 
 #include <SDL.h>
@@ -79,9 +80,13 @@ TEST(Canvas, DrawingOnlyWhatChangedLeavesTheWholeFramesPixels) {
   pw::sdl::Canvas canvas(kept.renderer);
   long long redrawn = 0;
   for (int f = 0; f < kFade + 5; ++f) {
+    const bool noLayer = f == kFade + 1 || f == kFade + 2;  // as while memory is short
+    canvas.allowLayer(!noLayer);
     drawFrame(canvas, keptBack, keptSprite, f);
     if (f > 0 && f < 10) redrawn += canvas.redrawnArea();
-    if (f >= kFade - 1) {  // mended where the picture in it faded
+    if (noLayer) {
+      EXPECT_EQ(canvas.layerCalls(), 0u) << "frame " << f;
+    } else if (f >= kFade - 1) {  // mended where the picture in it faded, or made again
       EXPECT_EQ(canvas.layerCalls(), 3u) << "the clear, backdrop and picture, frame " << f;
     }
     SDL_RenderFlush(kept.renderer);

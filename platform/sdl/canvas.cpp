@@ -261,11 +261,12 @@ void Canvas::end() {
   std::vector<PixelRect> area =
       fresh ? std::vector<PixelRect>{screen} : changes_.changedArea(w_, h_);
   const std::size_t steady = changes_.steadyChange(fresh);
-  if (fresh || layerCalls_ > calls_.size() || (steady && layerCalls_ && steady != layerCalls_))
+  if (fresh || !layerAllowed_ || layerCalls_ > calls_.size() ||
+      (steady && layerCalls_ && steady != layerCalls_))
     dropLayer();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // The layer is made on a frame drawn whole: the bottom calls, read back, then the rest.
-  const bool making = !area.empty() && layerCalls_ == 0 && steady >= 2;
+  const bool making = layerAllowed_ && !area.empty() && layerCalls_ == 0 && steady >= 2;
   if (making) {
     area = {screen};
     for (std::size_t i = 0; i < steady; ++i) run(i, screen);

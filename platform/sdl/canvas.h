@@ -63,6 +63,9 @@ class Canvas {
   bool software() const { return software_; }
   // Pixels drawn by the last end(), for benchmarks.
   long long redrawnArea() const;
+  // Whether a layer may be kept from the next end() on. Without one a changed rectangle
+  // costs every call beneath it, and the window's worth of memory the layer takes is free.
+  void allowLayer(bool allowed) { layerAllowed_ = allowed; }
   // How many of the frame's first calls the layer holds (0: none), for tests.
   std::size_t layerCalls() const { return layerCalls_; }
 
@@ -109,6 +112,7 @@ class Canvas {
   bool intoKept_ = false;         // the last end() drew into kept_
   SDL_Texture* layer_ = nullptr;
   std::size_t layerCalls_ = 0;
+  bool layerAllowed_ = true;
 };
 
 }  // namespace pw::sdl

@@ -51,6 +51,7 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
     for (const Pick& p : picks_)
       if (p.info) sprites_.drawnThisFrame(*p.info, p.w, p.h);
     sprites_.keepOnlyThisFrame();
+    canvas_.allowLayer(true);
   }
   scene_ = engine.sceneName();
   for (std::size_t i = 0; i < list.items.size(); ++i) {
@@ -86,6 +87,9 @@ void Painter::prefetch(const SpriteInfo& info, Vec2 pixels) {
 }
 
 void Painter::prefetchScene(const Engine& engine, const std::string& scene) {
+  // Two scenes' pictures are the most the game ever holds: until the coming scene opens, the
+  // window keeps no layer (a loading screen has little beneath what changes).
+  canvas_.allowLayer(false);
   for (const ScenePicture& p : scenePictures(engine, scene, view_.pixelsPerUnit(),
                                              view_.pixelWidth(), view_.pixelHeight())) {
     prefetch(*p.info, p.pixels);
