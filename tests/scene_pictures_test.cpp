@@ -52,6 +52,37 @@ TEST(ScenePictures, EveryScenesListIsWhatItsObjectsShowWhenItOpens) {
   }
 }
 
+// Pictures of objects hidden when a scene opens are made once it has opened, behind what its
+// first frames draw: none of those frames may need one of them. (A menu that comes back
+// while the privacy popup was never accepted shows the popup at once, and waits for it.)
+TEST(ScenePictures, NothingTheFirstFramesDrawIsLeftUntilTheSceneOpens) {
+  pwtest::Stage stage = pwtest::Stage::game();
+  pw::Engine& e = stage.start("");
+  e.prefs().setInt("FirstTimeGamePlay", 1);
+  e.loadSceneNow("Scene1");  // the menu after this one is the menu coming back
+  std::vector<std::string> scenes = pedalworks::sceneList();
+  scenes.push_back("loading");
+  for (const std::string& scene : scenes) {
+    std::set<std::pair<std::string, bool>> ahead;  // name, hidden
+    for (const pw::ScenePicture& p : pw::scenePictures(e, scene, 125))
+      ahead.insert({p.info->name, p.hidden});
+    e.loadSceneNow(scene);
+    for (int frame = 0; frame < 10; ++frame) {
+      e.step(1.0 / 60);
+      for (const pw::DrawItem& item : pw::buildDrawList(e, {}).items) {
+        const pw::SpriteCollection* c = nullptr;
+        const pw::SpriteInfo* info = nullptr;
+        pw::Vec2 px;
+        if (item.kind == pw::DrawItem::Kind::particle ||
+            !pw::pictureArea(e, item, pw::viewFor(e, 1280, 720), c, info, px))
+          continue;
+        EXPECT_TRUE(ahead.count({info->name, false}) || !ahead.count({info->name, true}))
+            << scene << " draws " << info->name << " on frame " << frame;
+      }
+    }
+  }
+}
+
 // A backdrop larger than the screen is made ahead for the part its scene's first frame shows
 // (at 1280 x 720 and on a taller screen), or whole where that frame shows all of it: the
 // first frame never has to make it again.

@@ -56,6 +56,7 @@ std::vector<ScenePicture> scenePictures(const Engine& engine, const std::string&
       const SceneObject* o = look.get(id);
       if (!o) continue;
       const Vec3 scale = o->worldScale();
+      const std::size_t first = collect.out.size();
       const std::string& collection = o->sprite ? o->sprite->collection : fallback;
       if (o->sprite && !o->sprite->mask && !o->sprite->name.empty()) {
         const std::size_t before = collect.out.size();
@@ -74,6 +75,8 @@ std::vector<ScenePicture> scenePictures(const Engine& engine, const std::string&
           for (const std::string& frame : clip.frames) collect.add(collection, frame, {}, scale);
       if (o->material && !o->material->texture.empty())
         collect.add(collection, o->material->texture, o->material->size, scale, true);
+      if (!o->activeInHierarchy())
+        for (std::size_t i = first; i < collect.out.size(); ++i) collect.out[i].hidden = true;
     }
   } catch (const SceneDataError& e) {
     warnOnce(std::string("cannot read the pictures of the coming scene: ") + e.what());

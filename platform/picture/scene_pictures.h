@@ -1,7 +1,8 @@
 #pragma once
 // The pictures a scene shows, each at the size it takes on screen: every sprite, animation
 // frame and material of its objects, exactly as the scene loader makes them. A front end
-// rasterises them ahead while the loading screen shows, so the scene opens without a stall.
+// rasterises them ahead while the loading screen shows, so the scene opens without a stall,
+// and those of objects hidden at first once it has opened.
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,9 @@ struct ScenePicture {
   // Of a backdrop larger than the screen, the part that shows when the scene opens, in the
   // picture's own pixels: only that part need be kept once it is made. Nothing: all of it.
   std::optional<PixelRect> part;
+  // Its object (or a parent) is inactive when the scene opens: shown later if at all, so it
+  // need not be made before the scene opens.
+  bool hidden = false;
 };
 
 // The scene is made, objects only, in an engine of its own on the same scene folder, and

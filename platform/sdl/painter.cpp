@@ -47,7 +47,8 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
   for (const DrawItem& item : list.items) picks_.push_back(pick(engine, item));
   // A scene that opens keeps only the pictures it draws, and those made for it ahead: the
   // scene left goes before the new one's pictures are made, not beside them.
-  if (engine.sceneName() != scene_) {
+  const bool opened = engine.sceneName() != scene_;
+  if (opened) {
     for (const Pick& p : picks_)
       if (p.info) sprites_.drawnThisFrame(*p.info, p.w, p.h);
     sprites_.keepOnlyThisFrame();
@@ -63,6 +64,13 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
     const bool backdrop = pw::coversPicture(engine, item, p.collection, *p.info, view_);
     sprites_.keepPart(*p.info, p.w, p.h,
                       backdrop ? shownPart(*item.object, *p.info, view_, p.w, p.h) : std::nullopt);
+  }
+  // What the scene hides at first is made behind what its first frame draws.
+  if (opened) {
+    if (scene_ == laterScene_)
+      for (const ScenePicture& p : later_) prefetch(p);
+    later_.clear();
+    laterScene_.clear();
   }
   // Clearing costs a pass over the whole window: under an opaque backdrop only the margins
   // are filled, plainly, as a blended veil over them would cost more than the scene.
@@ -86,15 +94,24 @@ void Painter::prefetch(const SpriteInfo& info, Vec2 pixels) {
   if (rasterised(w, h)) sprites_.request(info, w, h, false);
 }
 
+void Painter::prefetch(const ScenePicture& p) {
+  prefetch(*p.info, p.pixels);
+  if (p.part) sprites_.keepPart(*p.info, roundPixels(p.pixels.x), roundPixels(p.pixels.y), *p.part);
+}
+
 void Painter::prefetchScene(const Engine& engine, const std::string& scene) {
   // Two scenes' pictures are the most the game ever holds: until the coming scene opens, the
-  // window keeps no layer (a loading screen has little beneath what changes).
+  // window keeps no layer (a loading screen has little beneath what changes), and what the
+  // scene hides at first waits until it has opened.
   canvas_.allowLayer(false);
+  later_.clear();
+  laterScene_ = scene;
   for (const ScenePicture& p : scenePictures(engine, scene, view_.pixelsPerUnit(),
                                              view_.pixelWidth(), view_.pixelHeight())) {
-    prefetch(*p.info, p.pixels);
-    if (p.part)
-      sprites_.keepPart(*p.info, roundPixels(p.pixels.x), roundPixels(p.pixels.y), *p.part);
+    if (p.hidden)
+      later_.push_back(p);
+    else
+      prefetch(p);
   }
 }
 

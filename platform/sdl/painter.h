@@ -11,6 +11,7 @@
 #include "platform/picture/draw_list.h"
 #include "platform/picture/drawn_pieces.h"
 #include "platform/picture/picture_sizing.h"
+#include "platform/picture/scene_pictures.h"
 #include "platform/picture/view.h"
 #include "platform/scene/particles.h"
 #include "platform/sdl/canvas.h"
@@ -37,7 +38,8 @@ class Painter {
             int pixelHeight);
   // Starts rasterising a picture that a coming frame will draw `pixels` wide and high.
   void prefetch(const SpriteInfo& info, Vec2 pixels);
-  // Starts rasterising every picture the scene shows when it opens, at this view's size.
+  // Starts rasterising every picture the scene shows when it opens, at this view's size;
+  // those of objects it hides at first once it has opened.
   void prefetchScene(const Engine& engine, const std::string& scene);
   // The view of the last frame drawn, for turning pointer positions into world ones.
   const View& view() const { return view_; }
@@ -53,6 +55,7 @@ class Painter {
   // A sprite's picture for this frame, at the size PictureSizes picks.
   using Pick = PicturePick;
   Pick pick(const Engine& engine, const DrawItem& item);
+  void prefetch(const ScenePicture& p);
   Pick sized(const SceneObject* o, const SpriteCollection* c, const SpriteInfo* info,
              float pixelsWide, float pixelsHigh);
   Picture picture(const Pick& p);
@@ -79,6 +82,9 @@ class Painter {
   PictureSizes sizes_;
   std::vector<Pick> picks_;  // kept between frames to spare the allocation
   std::string scene_;        // the scene of the last frame drawn
+  // The coming scene's pictures of objects hidden at first, asked for once it opens.
+  std::vector<ScenePicture> later_;
+  std::string laterScene_;
 };
 
 // Starts rasterising what the first frame at w x h shows, before there is a renderer to
