@@ -12,4 +12,10 @@ void returnBigBlocksWhenFreed() {
 #endif
 }
 
+void returnFreedPages() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 }  // namespace pw::sdl

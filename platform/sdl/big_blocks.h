@@ -8,5 +8,8 @@ namespace pw::sdl {
 
 // Once, at start, before the first picture is made.
 void returnBigBlocksWhenFreed();
+// Hands the free pages inside the heaps back to the system: the small blocks a scene's
+// pictures and files were made with, on every thread, come free together when it is left.
+void returnFreedPages();
 
 }  // namespace pw::sdl

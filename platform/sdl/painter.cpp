@@ -14,6 +14,7 @@
 #include "platform/picture/pixels.h"
 #include "platform/picture/quad_copy.h"
 #include "platform/picture/scene_pictures.h"
+#include "platform/sdl/big_blocks.h"
 #include "platform/services/game_log.h"
 
 namespace pw::sdl {
@@ -52,6 +53,7 @@ void Painter::draw(const Engine& engine, const std::vector<Particle>& particles,
     for (const Pick& p : picks_)
       if (p.info) sprites_.drawnThisFrame(*p.info, p.w, p.h);
     sprites_.keepOnlyThisFrame();
+    returnFreedPages();
     canvas_.allowLayer(true);
   }
   scene_ = engine.sceneName();
