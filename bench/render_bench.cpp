@@ -153,8 +153,19 @@ class SessionWindow final : public pw::HeadlessFrontEnd {
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const auto start = std::chrono::steady_clock::now();
     painter_.draw(engine, particles, w, h);
     painter_.show();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    // The frame a scene opens on, and the longest of the two seconds after it: where a scene
+    // change would show as a stall (the game's start is measure-startup's).
+    if (engine.sceneName() != scene_) {
+      if (!scene_.empty()) openingMs = std::max(openingMs, ms);
+      scene_ = engine.sceneName(), sinceOpen_ = 0;
+    } else if (++sinceOpen_ <= 120) {
+      afterOpeningMs = std::max(afterOpeningMs, ms);
+    }
     ++frames;
   }
   void prepareScene(const pw::Engine& engine, const std::string& scene) override {
@@ -162,8 +173,11 @@ class SessionWindow final : public pw::HeadlessFrontEnd {
   }
   void playAudio(pw::Engine& engine) override { audio_.sync(engine); }
   long frames = 0;
+  double openingMs = 0, afterOpeningMs = 0;
 
  private:
+  std::string scene_;
+  int sinceOpen_ = 0;
   SDL_Renderer* renderer_;
   pw::sdl::Painter painter_;
   pw::sdl::AudioOut audio_;
@@ -216,6 +230,8 @@ void BM_WindowSession(benchmark::State& state) {
         if (!line.empty() && line[0] != '#' && line[0] != '@') session.handle(line);
     }
     state.counters["frames"] = static_cast<double>(frontEnd.frames);
+    state.counters["opening_ms"] = frontEnd.openingMs;
+    state.counters["after_opening_ms"] = frontEnd.afterOpeningMs;
     state.counters["last_scene"] = engine.sceneIndex();
   }
   std::filesystem::remove_all(data);
