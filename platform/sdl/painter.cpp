@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "platform/base/file_text.h"
 #include "platform/engine.h"
 #include "platform/picture/clip_region.h"
 #include "platform/picture/drawn_pieces.h"
@@ -154,12 +153,8 @@ void startFirstFrame(SvgRasteriser& rasteriser, const Engine& engine,
     const std::string path = (p.collection->folder / p.info->file).string();
     const std::string key = pictureKey(path, p.w, p.h);
     if (rasteriser.handedOver(key)) continue;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (text.str().empty()) continue;
-    rasteriser.handOver(
-        key, rasteriser.start(std::make_shared<const std::string>(text.str()), p.w, p.h, true));
+    auto text = std::make_shared<const std::string>(fileText(path));
+    if (!text->empty()) rasteriser.handOver(key, rasteriser.start(std::move(text), p.w, p.h, true));
   }
 }
 

@@ -3,10 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "platform/base/file_text.h"
 #include "platform/picture/stock_pictures.h"
 #include "platform/picture/view.h"
 #include "platform/services/game_log.h"
@@ -82,10 +81,7 @@ SpriteTextures::~SpriteTextures() {
 std::shared_ptr<const std::string> SpriteTextures::svgText(const std::string& path) {
   auto it = svgs_.find(path);
   if (it != svgs_.end()) return it->second;
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  return svgs_.emplace(path, std::make_shared<const std::string>(text.str())).first->second;
+  return svgs_.emplace(path, std::make_shared<const std::string>(fileText(path))).first->second;
 }
 
 SpriteTextures::Entry& SpriteTextures::entry(const SpriteInfo& info, int w, int h, bool urgent) {
