@@ -13,7 +13,7 @@
   let paused = params.has('paused');  // tests step the game themselves: frames only draw
   const canvas = document.getElementById('game');
   const ctx = canvas.getContext('2d', { alpha: false });
-  let game = null;
+  let game = null, pictures = null;
   let width = 1, height = 1, dpr = 1;
 
   // Settings: the game hands over its whole settings text; one storage write keeps it whole.
@@ -47,46 +47,6 @@
     width = w; height = h;
   }
 
-  // Pictures: each SVG is rasterised by the browser at the size the frame asks for. While a
-  // size is being made, one made already stands in.
-  const images = new Map();   // path -> { img, ready }
-  const rasters = new Map();  // path|w|h|tint -> canvas
-  const anySize = new Map();  // path -> a canvas of some size
-  function image(path) {
-    let e = images.get(path);
-    if (!e) {
-      e = { img: new Image(), ready: false };
-      e.img.onload = () => { e.ready = true; };
-      const svg = new Blob([game.FS.readFile(path)], { type: 'image/svg+xml' });
-      e.img.src = URL.createObjectURL(svg);
-      images.set(path, e);
-    }
-    return e;
-  }
-  function raster(path, w, h, r, g, b) {
-    const tinted = r < 1 || g < 1 || b < 1;
-    const key = tinted ? `${path}|${w}|${h}|${r.toFixed(2)},${g.toFixed(2)},${b.toFixed(2)}` : `${path}|${w}|${h}`;
-    let c = rasters.get(key);
-    if (c) return c;
-    const e = image(path);
-    if (!e.ready) return null;
-    if (rasters.size > 600) rasters.clear();  // a scene's worth; the rest are made again
-    c = document.createElement('canvas');
-    c.width = w; c.height = h;
-    const x = c.getContext('2d');
-    x.drawImage(e.img, 0, 0, w, h);
-    if (tinted) {  // the tint multiplies the picture's colours, keeping its alpha
-      x.globalCompositeOperation = 'multiply';
-      x.fillStyle = `rgb(${r * 255},${g * 255},${b * 255})`;
-      x.fillRect(0, 0, w, h);
-      x.globalCompositeOperation = 'destination-in';
-      x.drawImage(e.img, 0, 0, w, h);
-    }
-    rasters.set(key, c);
-    if (!tinted) anySize.set(path, c);
-    return c;
-  }
-
   const names = new Map();
   let namesGeneration = -1;
   function name(id) {
@@ -97,6 +57,13 @@
 
   function rgba(f, i, alpha = 1) {
     return `rgba(${Math.round(f[i] * 255)},${Math.round(f[i + 1] * 255)},${Math.round(f[i + 2] * 255)},${f[i + 3] * alpha})`;
+  }
+
+  function clear() {
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = MARGIN;
+    ctx.fillRect(0, 0, width, height);
   }
 
   function roundedBar(x0, x1, h, r) {
@@ -110,20 +77,40 @@
     ctx.closePath();
   }
 
+  // A frame that finds several of its pictures not made yet (a scene opening) leaves the
+  // screen as it was until all of them are in, for at most HOLD frames (then it draws what it
+  // has until they are): a scene is never shown half drawn, a card showing where its cover
+  // has not come yet. One picture late (an object coming in) follows a frame or two after,
+  // while the rest goes on.
+  const HOLD = 30;
+  let held = 0, drawn = false;
+  const pics = [];
   function draw() {
     const ptr = game._pw_commands() >> 2, n = game._pw_command_floats();
     if (!n) return;
     const f = game.HEAPF32.subarray(ptr, ptr + n);
     if (f[1] !== namesGeneration) { names.clear(); namesGeneration = f[1]; }
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
-    ctx.fillStyle = MARGIN;
-    ctx.fillRect(0, 0, width, height);
+    const count = f[0];
+    pics.length = count;
+    for (let k = 0; k < count; ++k) {
+      const i = HEADER + k * STRIDE;
+      pics[k] = f[i] === OP.picture
+        ? pictures.get(name(f[i + 1]), f[i + 16], f[i + 17], f[i + 8], f[i + 9], f[i + 10]) : null;
+    }
+    const missing = pictures.missing();
+    if (!missing) {
+      held = 0;
+    } else if ((missing > 1 || held) && held < HOLD) {
+      ++held;
+      if (!drawn) clear();
+      return;
+    }
+    drawn = true;
+    clear();
     ctx.save();
     ctx.beginPath();
     ctx.rect(f[2], f[3], f[4], f[5]);
     ctx.clip();
-    const count = f[0];
     for (let k = 0; k < count; ++k) {
       const i = HEADER + k * STRIDE;
       const clipped = f[i + 20] >= 0;
@@ -137,8 +124,7 @@
       const op = f[i];
       ctx.setTransform(f[i + 2], f[i + 3], f[i + 4], f[i + 5], f[i + 6], f[i + 7]);
       if (op === OP.picture) {
-        const path = name(f[i + 1]);
-        const pic = raster(path, f[i + 16], f[i + 17], f[i + 8], f[i + 9], f[i + 10]) || anySize.get(path);
+        const pic = pics[k];
         if (pic) {
           ctx.globalAlpha = f[i + 11];
           const sw = pic.width, sh = pic.height;
@@ -309,6 +295,14 @@
 
   let last = 0, firstFrame = 0;
   const work = { frames: 0, ms: 0, worst: 0 };  // the main thread's time in frames
+  // The pictures' own work (reading SVGs, starting the next sizes) is a task of its own
+  // after each frame, once the frame has gone to the screen: it never holds a frame back.
+  const afterFrame = new MessageChannel();
+  afterFrame.port1.onmessage = () => {
+    const begin = performance.now();
+    pictures.work(held > 0 && held < HOLD);
+    work.ms += performance.now() - begin;
+  };
   function frame(t) {
     const begin = performance.now();
     resize();
@@ -319,6 +313,7 @@
     const end = paused ? 0 : game._pw_frame(seconds, width, height, dpr);
     if (!paused) feedSound(seconds);
     draw();
+    afterFrame.port2.postMessage(0);
     const now = performance.now();
     if (!firstFrame) firstFrame = now;
     work.frames++;
@@ -331,6 +326,7 @@
   async function start() {
     const fontReady = document.fonts.load('bold 32px PwFont').catch(() => {});
     game = await createPedalworks();
+    pictures = makePictures((path) => game.FS.readFile(path));
     performance.mark('pedalworks-module');  // compiled, its data unpacked
     game.pwOpenUrl = openUrl;
     game.pwKeepAwake = keepAwake;
@@ -358,7 +354,7 @@
     pause: (on) => { paused = !!on; },
     work: () => ({ ...work }),
     soundHanded: () => (audio && audio.node ? handed : 0),
-    picturesPending: () => [...images.values()].filter((e) => !e.ready).length,
+    picturesPending: () => (pictures ? pictures.pending() : 0),
     ready: start(),
   };
   if ('serviceWorker' in navigator) navigator.serviceWorker.register('sw.js').catch(() => {});
