@@ -200,6 +200,22 @@
       handed += frames;
     }
   }
+  // The time the browser has to spare before its next frame makes the sounds ahead too (the
+  // music's measuring pass is about 0.3 s of a laptop's time): the music starts sooner than
+  // from the frames' own 2 ms each, and no frame waits for it. Without idle callbacks (some
+  // browsers), the frames' share alone.
+  const IDLE_MS = 8;
+  let idleAsked = false;
+  function idle(deadline) {
+    idleAsked = false;
+    const ms = Math.min(IDLE_MS, deadline.timeRemaining() - 1);
+    if (ms > 0.5) game._pw_idle(ms);
+  }
+  function askIdle() {
+    if (idleAsked || !window.requestIdleCallback) return;
+    idleAsked = true;
+    requestIdleCallback(idle);
+  }
   document.addEventListener('visibilitychange', () => {
     if (!audio) return;
     if (document.visibilityState === 'visible') audio.ctx.resume().catch(() => {});
@@ -311,7 +327,7 @@
     if (paused) game._pw_size(width, height, dpr);
     readPads();
     const end = paused ? 0 : game._pw_frame(seconds, width, height, dpr);
-    if (!paused) feedSound(seconds);
+    if (!paused) feedSound(seconds), askIdle();
     draw();
     afterFrame.port2.postMessage(0);
     const now = performance.now();

@@ -161,6 +161,12 @@ EMSCRIPTEN_KEEPALIVE const float* pw_mix(int frames) {
   return sound ? sound->data() : nullptr;
 }
 
+// The page's spare time before its next frame: sounds made ahead for at most `ms`. 1 while
+// some still wait, else 0.
+EMSCRIPTEN_KEEPALIVE int pw_idle(double ms) {
+  return game && game->frontEnd->makeSoundAhead(ms) ? 1 : 0;
+}
+
 // The last frame's drawing: its floats and how many.
 EMSCRIPTEN_KEEPALIVE const float* pw_commands() {
   return game ? game->frontEnd->drawing().commands().data() : nullptr;

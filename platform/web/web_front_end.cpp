@@ -1,6 +1,8 @@
 #include "platform/web/web_front_end.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <utility>
 
 #include "platform/engine.h"
@@ -65,6 +67,12 @@ void WebFrontEnd::playAudio(Engine& engine) {
 
 const std::vector<float>* WebFrontEnd::mix(std::size_t frames) {
   return sound_ ? &sound_->mix(frames) : nullptr;
+}
+
+bool WebFrontEnd::makeSoundAhead(double ms) {
+  if (!sound_) return false;
+  const double us = ms > 0 ? std::min(ms, 50.0) * 1000 : 0;  // a page's idle time, at most
+  return sound_->makeAhead(std::chrono::microseconds(std::int64_t(us)));
 }
 
 void WebFrontEnd::applyDevice(Device& device) {

@@ -43,6 +43,9 @@ class WebFrontEnd : public FrontEnd {
   void enableSound() { soundOn_ = true; }
   // The next frames of the sound, interleaved stereo; null while muted or silent.
   const std::vector<float>* mix(std::size_t frames);
+  // Sounds made ahead in the page's spare time between frames, for at most `ms`; false once
+  // none waits to be made (and while muted).
+  bool makeSoundAhead(double ms);
 
   double nextFrameSeconds() override;
   bool readInput(Input& input) override;

@@ -25,10 +25,15 @@ WebSound::WebSound(std::shared_ptr<const SoundBank> sounds)
 void WebSound::sync(Engine& engine) {
   voices_.play(engine, voices_.requests(engine), mixer_);
   // At least one part a frame, so that the clips come however slow the machine.
+  if (clips_.makeQueuedPart(kSliceFrames)) makeAhead(kBudget);
+}
+
+bool WebSound::makeAhead(std::chrono::microseconds budget) {
   using Clock = std::chrono::steady_clock;
-  const auto until = Clock::now() + kBudget;
-  while (clips_.makeQueuedPart(kSliceFrames) && Clock::now() < until) {
-  }
+  const auto until = Clock::now() + budget;
+  while (Clock::now() < until)
+    if (!clips_.makeQueuedPart(kSliceFrames)) return false;
+  return true;
 }
 
 const std::vector<float>& WebSound::mix(std::size_t frames) {

@@ -3,8 +3,9 @@
 // ramps and limiter) run with the frames, and the page takes the mixer's sum in pieces for
 // its audio thread (web/sound.js). There are no threads here: the clips the scenes make
 // ahead are made in the frames' spare time, a short one whole or the music's measuring pass a
-// slice at a time (a loop starts once its clip is made), and a clip wanted before it is made
-// is made on the spot.
+// slice at a time (a loop starts once its clip is made), and in the page's idle time between
+// frames; a clip wanted before it is made is made on the spot.
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,9 @@ class WebSound {
   // After each step: what the scene asked for, onto the mixer; clips made ahead for about 2 ms
   // of the main thread.
   void sync(Engine& engine);
+  // Clips made ahead for at most `budget` (none begun after it), where the page has time to
+  // spare before its next frame; false once none waits.
+  bool makeAhead(std::chrono::microseconds budget);
   // The next frames of the sum, interleaved stereo at kSampleRate, valid until the next call.
   const std::vector<float>& mix(std::size_t frames);
 

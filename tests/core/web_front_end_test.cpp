@@ -147,6 +147,22 @@ TEST(WebFrontEnd, TheMenuIsHeardThroughTheGamesMixerAndMutedIsSilent) {
   EXPECT_EQ(page.frontEnd.mix(735), nullptr);
 }
 
+// The page's spare time between frames makes the clips ahead (the music's measuring pass)
+// beside the frames' own share: an idle moment of none begins nothing, and enough of them
+// make every clip the menu asked for, however the time is cut.
+TEST(WebFrontEnd, TheSpareTimeBetweenFramesMakesTheClipsAhead) {
+  Page page(1280, 720, 1);
+  EXPECT_FALSE(page.frontEnd.makeSoundAhead(50));  // no sound yet: nothing to make
+  page.frontEnd.enableSound();
+  page.loop->frame();  // 160 s of music are not measured in one frame's share
+  EXPECT_TRUE(page.frontEnd.makeSoundAhead(0));
+  int calls = 0;
+  while (page.frontEnd.makeSoundAhead(5)) ASSERT_LT(++calls, 5000);
+  EXPECT_GT(calls, 0);
+  page.loop->frame();
+  EXPECT_FALSE(page.frontEnd.makeSoundAhead(5));
+}
+
 // A browser's storage under one key, as two tabs of the game share it.
 struct Storage {
   std::optional<std::string> text;
