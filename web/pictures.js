@@ -11,7 +11,7 @@ function makePictures(readFile) {
   const BUDGET_MS = 2, BUDGET_WAITED_MS = 6;  // for starting the next sizes (at least one)
   const KEPT = 600;       // sizes held; beyond that, those no frame drew lately go
   const images = new Map();   // path -> { img, ready, failed }
-  const rasters = new Map();  // key -> { path, w, h, tint, pic, used, making }
+  const rasters = new Map();  // key -> { path, w, h, tint, rgb, pic, used, making, queued }
   const sizes = new Map();    // path -> Set of untinted rasters made
   const toRead = [];          // paths waiting to be read, first asked first
   let toMake = [];            // untinted rasters waiting to be made, first asked first
@@ -50,7 +50,7 @@ function makePictures(readFile) {
     const key = keyOf(path, w, h, tint);
     let r = rasters.get(key);
     if (!r) {
-      r = { key, path, w, h, tint, pic: null, used: frame, making: false, queued: false };
+      r = { key, path, w, h, tint, rgb: null, pic: null, used: frame, making: false, queued: false };
       rasters.set(key, r);
     }
     r.used = frame;
@@ -77,7 +77,7 @@ function makePictures(readFile) {
     c.width = base.w;
     c.height = base.h;
     const x = c.getContext('2d');
-    const [red, green, blue] = r.tint.split(',').map(Number);
+    const [red, green, blue] = r.rgb;
     x.drawImage(base.pic, 0, 0);
     x.globalCompositeOperation = 'multiply';
     x.fillStyle = `rgb(${red * 255},${green * 255},${blue * 255})`;
@@ -107,6 +107,7 @@ function makePictures(readFile) {
     const base = plain.pic ? plain : standIn(path, w);
     if (!base || !tint) return base && base.pic;
     const t = entry(path, base.w, base.h, tint);
+    if (!t.rgb) t.rgb = [r, g, b];  // the first asked of those its key rounds together
     return t.pic || tinted(t, base);
   }
 
