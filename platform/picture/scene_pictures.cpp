@@ -59,10 +59,9 @@ std::vector<ScenePicture> scenePictures(const Engine& engine, const std::string&
       const std::size_t first = collect.out.size();
       const std::string& collection = o->sprite ? o->sprite->collection : fallback;
       if (o->sprite && !o->sprite->mask && !o->sprite->name.empty()) {
-        const std::size_t before = collect.out.size();
         collect.add(collection, o->sprite->name, {}, scale);
         // A backdrop keeps the part of it that shows, as a frame of the scene would.
-        if (collect.out.size() > before) {
+        if (collect.out.size() > first) {
           ScenePicture& p = collect.out.back();
           DrawItem item;
           item.object = o;
